@@ -1,0 +1,67 @@
+#include "foundation/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/path.h"
+
+namespace vt {
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+  std::string folder = pathDeletingLastComponent(path);
+  std::string tmpl = pathAppendComponent(folder.empty() ? "." : folder, "." + pathLastComponent(path) + ".XXXXXX");
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, mode) == 0;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(tmpl.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(tmpl.c_str());
+  return ok;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectories(const std::string& path, mode_t mode) {
+  if (path.empty()) return false;
+  if (isDirectory(path)) return true;
+  std::string parent = pathDeletingLastComponent(path);
+  if (!parent.empty() && parent != path && !makeDirectories(parent, mode)) return false;
+  return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && isDirectory(path));
+}
+
+}  // namespace vt

@@ -1,0 +1,27 @@
+#pragma once
+// Starting programs with an argument vector (never through a shell) and waiting for them.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct ProcessResult {
+  bool started = false;  // false: the program could not be started at all
+  int exitStatus = -1;   // the exit status when it ended normally
+  int signal = 0;        // the signal that ended it, else 0
+  bool exitedNormally() const { return started && signal == 0; }
+};
+
+// program is a path (containing "/") or a name looked up in PATH. argv[0] is the program.
+std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments);
+ProcessResult waitProcess(pid_t pid);
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments);
+// Runs the program and collects what it writes on standard output.
+ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::string& output);
+
+}  // namespace vt
