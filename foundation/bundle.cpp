@@ -1,0 +1,48 @@
+#include "foundation/bundle.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+
+#include "foundation/files.h"
+#include "foundation/path.h"
+#include "foundation/plist.h"
+
+namespace vt {
+namespace {
+
+std::mutex mainMutex;
+Bundle* mainBundle = nullptr;
+
+std::string executableFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  return pathDeletingLastComponent(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+}  // namespace
+
+const Bundle& Bundle::main() {
+  std::lock_guard<std::mutex> g(mainMutex);
+  if (!mainBundle) mainBundle = new Bundle(executableFolder());
+  return *mainBundle;
+}
+
+void Bundle::setMainPath(const std::string& path) {
+  std::lock_guard<std::mutex> g(mainMutex);
+  delete mainBundle;
+  mainBundle = path.empty() ? nullptr : new Bundle(pathNormalise(path));
+}
+
+std::string Bundle::resourcesPath() const { return pathAppendComponent(path_, "Resources"); }
+
+Dict Bundle::infoDictionary() const { return readPlistDict(pathAppendComponent(path_, "Info.plist")); }
+
+std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
+  std::string file = pathAppendComponent(resourcesPath(), type.empty() ? name : name + "." + type);
+  return fileExists(file) ? file : std::string();
+}
+
+}  // namespace vt
