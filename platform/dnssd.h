@@ -22,7 +22,7 @@ struct SocketAddress {
 
 // One announcement of a service instance. Each announcement (per interface and protocol) is a
 // service object of its own; resolving fills in its TXT record and addresses.
-class NetService {
+class NetService : public std::enable_shared_from_this<NetService> {
  public:
   std::optional<std::string> name;
   std::optional<std::string> type;    // "_pdl-datastream._tcp."
