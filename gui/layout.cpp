@@ -1,0 +1,28 @@
+#include "gui/layout.h"
+
+#include <QFile>
+#include <QUiLoader>
+
+#include "foundation/bundle.h"
+#include "foundation/log.h"
+
+namespace vt::gui {
+
+std::string layoutPath(const std::string& name) {
+  return Bundle::main().pathForResource(name, "ui");
+}
+
+QWidget* loadLayout(const std::string& name, QWidget* parent) {
+  std::string path = layoutPath(name);
+  if (path.empty()) return nullptr;
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QUiLoader loader;
+  QWidget* widget = loader.load(&file, parent);
+  if (!widget)
+    logFormat("layout %s cannot be loaded: %s", name.c_str(),
+              loader.errorString().toUtf8().constData());
+  return widget;
+}
+
+}  // namespace vt::gui

@@ -1,0 +1,63 @@
+#pragma once
+// The GUI thread's run loop: the foundation's RunLoop interface on Qt's event loop. Tasks
+// posted from any thread run on the GUI thread; timers are due by the process clock
+// (vt::clock()), so a FakeClock moves them in tests exactly as it moves every other wait.
+
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "foundation/run_loop.h"
+
+namespace vt::gui {
+
+class QtRunLoop : public RunLoop {
+ public:
+  // Needs the QApplication; made on the GUI thread.
+  QtRunLoop();
+  ~QtRunLoop() override;
+  QtRunLoop(const QtRunLoop&) = delete;
+  QtRunLoop& operator=(const QtRunLoop&) = delete;
+
+  void post(Task task) override;
+  TimerId postAfter(Duration delay, Task task) override;
+  TimerId addRepeatingTimer(Duration interval, Task task) override;
+  void cancelTimer(TimerId id) override;
+  // Processes Qt events, posted tasks and due timers for the duration (by the process clock).
+  void runFor(Duration duration) override;
+  // A nested Qt event loop until stop().
+  void run() override;
+  void stop() override;
+
+ private:
+  struct Timer {
+    TimePoint due;
+    Duration interval;  // zero for one-shot timers
+    std::shared_ptr<Task> task;
+  };
+  TimerId addTimer(Duration delay, Duration interval, Task task);
+  // Both run on the GUI thread; each returns whether it ran something.
+  bool runPostedTasks();
+  bool runDueTimers();
+  void armQtTimer();
+  void wakeGuiThread();
+
+  QObject receiver_;
+  QTimer qtTimer_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<Task> tasks_;
+  std::map<TimerId, Timer> timers_;
+  TimerId nextId_ = 1;
+  std::uint64_t changes_ = 0;
+  int stopRequests_ = 0;
+  std::vector<QEventLoop*> running_;
+};
+
+}  // namespace vt::gui
