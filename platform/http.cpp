@@ -1,0 +1,203 @@
+#include "platform/http.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/linux/curl_http.h"
+
+namespace vt::platform {
+namespace {
+
+std::atomic<Http*> installed{nullptr};
+
+// Where the pieces of a body go: a temporary file beside the output file, a callback, or memory.
+class BodySink : public HttpTransfer {
+ public:
+  BodySink(const HttpRequest& request, std::function<void(const HttpResponseHead&)> onResponse,
+           std::function<void(std::string_view)> onData, std::function<bool()> isCancelled)
+      : onResponse_(std::move(onResponse)),
+        onData_(std::move(onData)),
+        isCancelled_(std::move(isCancelled)),
+        outputFile_(request.outputFile) {}
+
+  ~BodySink() override {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(tempPath_.c_str());
+    }
+  }
+
+  // Opens the temporary file; false when it cannot be made.
+  bool open() {
+    if (outputFile_.empty()) return true;
+    std::string pattern = outputFile_ + ".XXXXXX";
+    fd_ = mkstemp(pattern.data());
+    if (fd_ < 0) return false;
+    tempPath_ = pattern;
+    fchmod(fd_, 0644);
+    return true;
+  }
+
+  void response(const HttpResponseHead& head) override {
+    if (onResponse_) onResponse_(head);
+  }
+
+  bool data(std::string_view piece) override {
+    if (fd_ >= 0) {
+      while (!piece.empty()) {
+        ssize_t n = write(fd_, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        piece.remove_prefix(static_cast<std::size_t>(n));
+      }
+      return true;
+    }
+    if (onData_) {
+      onData_(piece);
+    } else {
+      body_.append(piece);
+    }
+    return true;
+  }
+
+  bool cancelled() const override { return isCancelled_ && isCancelled_(); }
+
+  // Moves the body into the response, or the file into place when the exchange completed.
+  void finish(HttpResponse& response) {
+    if (fd_ < 0) {
+      response.body = std::move(body_);
+      return;
+    }
+    bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (response.completed && closed && rename(tempPath_.c_str(), outputFile_.c_str()) == 0) return;
+    unlink(tempPath_.c_str());
+    if (response.completed) {
+      response.completed = false;
+      response.error = "the body could not be saved";
+    }
+  }
+
+ private:
+  std::function<void(const HttpResponseHead&)> onResponse_;
+  std::function<void(std::string_view)> onData_;
+  std::function<bool()> isCancelled_;
+  std::string outputFile_;
+  std::string tempPath_;
+  std::string body_;
+  int fd_ = -1;
+};
+
+HttpResponse runRequest(const HttpRequest& request, BodySink& sink) {
+  if (!sink.open()) {
+    HttpResponse failed;
+    failed.error = "the output file could not be created";
+    return failed;
+  }
+  HttpResponse response = http().perform(request, sink);
+  sink.finish(response);
+  return response;
+}
+
+}  // namespace
+
+std::string HttpResponseHead::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+      return value;
+  }
+  return {};
+}
+
+Http& http() {
+  static CurlHttp* curl = new CurlHttp();  // lives as long as the process
+  Http* h = installed.load();
+  return h ? *h : *curl;
+}
+
+Http* setHttp(Http* backend) {
+  return installed.exchange(backend);
+}
+
+HttpResponse httpPerform(const HttpRequest& request) {
+  BodySink sink(request, nullptr, nullptr, nullptr);
+  return runRequest(request, sink);
+}
+
+struct HttpTask::State {
+  std::mutex mutex;
+  bool cancelled = false;  // under mutex: decides whether anything more is posted to the loop
+  std::atomic<bool> stop{false};
+  std::atomic<bool> running{true};
+  RunLoop* loop;
+  Callbacks callbacks;
+
+  // Posts work to the loop unless the task was cancelled; the work itself checks again.
+  void deliver(std::function<void(State&)> work, const std::shared_ptr<State>& self) {
+    std::lock_guard<std::mutex> g(mutex);
+    if (cancelled) return;
+    loop->post([self, work = std::move(work)] {
+      if (self->stop.load()) return;
+      work(*self);
+    });
+  }
+};
+
+HttpTask::HttpTask(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<HttpTask> HttpTask::start(HttpRequest request, Callbacks callbacks, RunLoop& loop) {
+  auto state = std::make_shared<State>();
+  state->loop = &loop;
+  state->callbacks = std::move(callbacks);
+  std::unique_ptr<HttpTask> task(new HttpTask(state));
+  task->worker_ = std::thread([state, request = std::move(request)] {
+    std::function<void(std::string_view)> onData;
+    if (state->callbacks.data) {
+      onData = [state](std::string_view piece) {
+        state->deliver([piece = std::string(piece)](State& s) { s.callbacks.data(piece); }, state);
+      };
+    }
+    BodySink sink(
+        request,
+        [state](const HttpResponseHead& head) {
+          state->deliver(
+              [head](State& s) {
+                if (s.callbacks.response) s.callbacks.response(head);
+              },
+              state);
+        },
+        std::move(onData), [state] { return state->stop.load(); });
+    HttpResponse response = runRequest(request, sink);
+    state->deliver(
+        [response = std::move(response)](State& s) {
+          s.running = false;
+          if (s.callbacks.finished) s.callbacks.finished(response);
+        },
+        state);
+  });
+  return task;
+}
+
+void HttpTask::cancel() {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  state_->cancelled = true;
+  state_->stop = true;
+  state_->running = false;
+}
+
+bool HttpTask::running() const {
+  return state_->running.load();
+}
+
+HttpTask::~HttpTask() {
+  cancel();
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace vt::platform
