@@ -1,6 +1,9 @@
 #include "assistant/screens/screen_test_support.h"
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "foundation/files.h"
 #include "foundation/path.h"
@@ -8,8 +11,19 @@
 namespace vt {
 
 bool linkAssistantResources(const std::string& bundlePath) {
-  if (!makeDirectories(bundlePath)) return false;
-  return symlink(VT_ASSISTANT_RESOURCES, pathAppendComponent(bundlePath, "Resources").c_str()) == 0;
+  std::string resources = pathAppendComponent(bundlePath, "Resources");
+  if (!makeDirectories(resources)) return false;
+  DIR* folder = opendir(VT_ASSISTANT_RESOURCES);
+  if (!folder) return false;
+  bool ok = true;
+  while (dirent* entry = readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string source = pathAppendComponent(VT_ASSISTANT_RESOURCES, name);
+    ok = symlink(source.c_str(), pathAppendComponent(resources, name).c_str()) == 0 && ok;
+  }
+  closedir(folder);
+  return ok;
 }
 
 }  // namespace vt

@@ -5,7 +5,7 @@
 
 namespace vt {
 
-// Makes BUNDLE/Resources lead to the assistant's resources in the source tree.
+// Links every entry of the assistant's resources in the source tree into BUNDLE/Resources.
 bool linkAssistantResources(const std::string& bundlePath);
 
 }  // namespace vt

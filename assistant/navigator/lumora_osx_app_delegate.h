@@ -1,0 +1,184 @@
+#pragma once
+// The assistant's navigator: it owns the main window, shows one screen at a time in its content
+// area, reacts to the two wizard buttons and to the screens' notifications, and takes every
+// transition of the wizard: agreement, model list, connection type, device search (with the
+// wireless setup wizard when nothing is found), App Store, package installation, device-log
+// settings, firmware and completion.
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assistant/catalog/vt_installer_info.h"
+#include "assistant/screens/choose_device_view.h"
+#include "assistant/screens/screen.h"
+#include "foundation/value.h"
+#include "gui/alert.h"
+
+namespace vt {
+
+class LumoraOSXAppDelegate : public QObject {
+ public:
+  // What the navigator calls on parts that stand outside it. The defaults are the real ones;
+  // tests replace them.
+  struct Services {
+    // The firmware query of the App Store step (a download address, the empty text or none).
+    std::function<std::optional<std::string>(const Dict& device)> shouldFirmUpdate;
+    // Reads the device-log service state into zebDeviceInitStatus().
+    std::function<void(const Dict& device)> getZEBViewDeviceInitStatus;
+    std::function<int(const Dict& device, bool& connectionError)> getZEBOpeHistorySetting;
+    std::function<void(const std::optional<Dict>& device, bool on)> sendZEBServerSetting;
+    // The completion screen's registration address and the thank-you page for the catalog, the
+    // URL settings and the chosen device (or none); none until the completion screens land.
+    std::function<std::optional<std::string>(const Dict& catalog, const Dict& urlSettings,
+                                             const Dict* device)>
+        onlineRegistrationLink;
+    std::function<std::optional<std::string>(const Dict& catalog, const Dict& urlSettings,
+                                             const Dict* device)>
+        thankYouPageURL;
+    // Runs the driver package and returns when the installer has quit.
+    std::function<void()> launchPackage;
+    // Shows a modal alert and returns the button's result; shows a sheet on the main window.
+    std::function<int(const gui::Alert&)> runModal;
+    std::function<void(const gui::Alert&, std::function<void(int)>)> beginSheet;
+    // Ends the process with the status.
+    std::function<void(int status)> terminate;
+  };
+  static Services defaultServices();
+
+  explicit LumoraOSXAppDelegate(Services services = defaultServices());
+  ~LumoraOSXAppDelegate() override;
+
+  // Life cycle, in this order.
+  void awakeFromNib();
+  // False when the OS check refused the running version (the process is ending).
+  bool applicationWillFinishLaunching();
+  void applicationDidFinishLaunching();
+
+  // Buttons.
+  void rightMostButtonClicked();
+  void rightButtonClicked() { close(); }
+  void okButtonClicked();
+
+  // Screens.
+  Screen* loadView(const std::string& name);
+  void replaceMainView(const std::string& name, Screen* view = nullptr);
+  void showModelListView();
+  void showLogAgreementView();
+  void showConnectionTypeView(int interfaceCode);
+  void showChooseDeviceView();
+  void showAppStoreView();
+  void showZEBLogSettingView();
+  void showFirmUpdateView();
+  void showSetupCompleteView();
+  void showMobileSetupView();
+  void closeMobileSetupView();
+  void showPrinterMenu();
+  void showMenuZEBLogSettingView();
+
+  void setButtonEnable();
+  void setButtonDisable();
+  void setAllButtonDisable();
+  void setSetupCompleteViewButton();
+
+  void nextViewOfLogAgreement();
+  void changeViewBySupportFirmUpdate();
+  bool getDeviceZEBSupportAsDeviceInfo() const;
+  void showProgress(ChooseDeviceView* view, int seconds);
+  void showProgressAtChooseDeviceViewByRefresh(const Dict& userInfo);
+  // The device-not-found alert as it would be shown now.
+  gui::Alert listAlert() const;
+  void showListAlertSheet();
+  std::optional<std::string> FAQ_URL() const;
+  void openURL(const std::optional<std::string>& url);
+  void sendLog(const std::string& key, const std::string& value);
+  void launchSkyloomAutomatically();
+  void launchSkyloomManually();
+  void performLaunchSkyloom(const std::string& userInfo);
+  // The program and argument vector of the wireless wizard; none when its bundle or executable
+  // is missing.
+  std::optional<std::pair<std::string, std::vector<std::string>>> skyloomCommand() const;
+  void beginInstallDevice();
+  void performInstallDevice();
+  void moveAppToFront();
+  void close();
+  void quitMe();
+
+  // State, for the program and its tests.
+  QMainWindow& window() { return window_; }
+  QWidget* mainView() { return mainView_; }
+  QWidget& ZEBWindow() { return zebWindow_; }
+  QWidget& mobileDownloadWindow() { return mobileDownloadWindow_; }
+  Screen* currentScreen() const;
+  QPushButton* rightMostButton() { return rightMostButton_; }
+  QPushButton* rightButton() { return rightButton_; }
+  QMenuBar* mainMenu() { return window_.menuBar(); }
+  const std::string& windowTitle() const { return windowTitle_; }
+  bool canWindowClose() const { return canWindowClose_.load(); }
+  const Dict& catalog() const { return mVTCD; }
+  const Dict& urlSettings() const { return urlSettings_; }
+  const std::optional<std::string>& choosedModel() const { return mChoosedModel; }
+  const std::optional<Dict>& device() const { return device_; }
+  bool isSkyloom() const { return mIsSkyloom; }
+  ChooseDeviceView* chooseDeviceViewController() const { return mChooseDeviceViewController; }
+  // True while the wireless wizard runs.
+  bool skyloomRunning() const { return skyloomRunning_.load(); }
+  // True while the search wait of showProgress runs.
+  bool searchWaiting() const { return searchWaiting_.load(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildWindows();
+  void buildMenus();
+  std::string text(const char* key, const char* fallback = "") const;
+  void afterSkyloom(int status);
+  std::optional<std::string> firmUpdateURL() const;
+
+  Services services_;
+  QMainWindow window_;
+  QWidget* mainView_ = nullptr;
+  QPushButton* rightMostButton_ = nullptr;
+  QPushButton* rightButton_ = nullptr;
+  QWidget zebWindow_;
+  QWidget* zebView_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QWidget mobileDownloadWindow_;
+  QWidget* mobileDownloadView_ = nullptr;
+  QMenu* printerMenu_ = nullptr;
+  QAction* printerMenuItem_ = nullptr;
+  QAction* zebMenuItem_ = nullptr;
+
+  std::string windowTitle_;
+  std::atomic<bool> canWindowClose_{true};
+  VTInstallerInfo mVTInstallerInfo;
+  Dict mVTCD;
+  Dict urlSettings_;
+  std::optional<std::string> mChoosedModel;
+  int mContainedModelCount = 0;
+  std::optional<Dict> device_;
+  std::optional<Dict> mVTModelInfo;
+  // firmUpdateURL: written by the background query, read by the main thread; the empty text
+  // while not yet known. Shared so that a late answer never outlives its owner.
+  struct FirmUpdateURL {
+    std::mutex mutex;
+    std::optional<std::string> url = std::string();
+  };
+  std::shared_ptr<FirmUpdateURL> firmUpdateURL_ = std::make_shared<FirmUpdateURL>();
+  bool mIsSkyloom = false;
+  QPointer<ChooseDeviceView> mChooseDeviceViewController;
+  std::atomic<bool> skyloomRunning_{false};
+  std::atomic<bool> searchWaiting_{false};
+  std::shared_ptr<LumoraOSXAppDelegate*> self_;
+};
+
+}  // namespace vt

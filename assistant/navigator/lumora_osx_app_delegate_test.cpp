@@ -1,0 +1,254 @@
+#include "assistant/navigator/lumora_osx_app_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <fstream>
+
+#include "assistant/catalog/test_medium.h"
+#include "assistant/screens/connection_type_view.h"
+#include "assistant/screens/notifications.h"
+#include "assistant/screens/screen_names.h"
+#include "assistant/screens/screen_test_support.h"
+#include "devices/device/device.h"
+#include "foundation/clock.h"
+#include "foundation/files.h"
+#include "foundation/notification_center.h"
+#include "foundation/run_loop.h"
+#include "platform/fake/fake_system.h"
+
+namespace vt {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+Dict interfaces(bool usb, bool wired, bool wireless, bool bluetooth = false, bool option = false) {
+  return Dict{{"USB", usb},
+              {"WiredLAN", wired},
+              {"WirelessLAN", wireless},
+              {"Bluetooth", bluetooth},
+              {"OptionWirelessLAN", option}};
+}
+
+// A medium with the given models, the assistant's layouts and texts, and a stand-in wireless
+// wizard whose exit status the test chooses.
+class NavigatorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    system.version = "12";
+    system.root = medium.root();
+    ASSERT_TRUE(linkAssistantResources(medium.path("LumoraOSX")));
+    ASSERT_TRUE(makeDirectories(medium.path("Skyloom")));
+    ASSERT_TRUE(
+        writeFileAtomically(medium.path("Skyloom/Skyloom"), *readFile(SKYLOOM_STAND_IN), 0755));
+    services.terminate = [this](int status) { terminated.push_back(status); };
+    services.runModal = [this](const gui::Alert& a) {
+      alerts.push_back(a);
+      return gui::kAlertFirstButtonReturn;
+    };
+    services.beginSheet = [this](const gui::Alert& a, std::function<void(int)> done) {
+      alerts.push_back(a);
+      sheetDone = std::move(done);
+    };
+    services.launchPackage = [this] { ++packageRuns; };
+  }
+
+  void writeMedium(const Dict& models, Dict cdExtra = {}, Dict commonExtra = {}) {
+    Dict contained;
+    Dict modelInfo;
+    for (const auto& [name, value] : models) {
+      contained.set(name, true);
+      modelInfo.set(name, Dict{{"Interfaces", value}});
+    }
+    Dict cd{{"ContainedModel", contained}};
+    for (const auto& [k, v] : cdExtra) cd.set(k, v);
+    Dict common = TestMedium::commonInfo();
+    common.set("BonjourNetwork", "_pdl-datastream._tcp.");
+    common.set("Skyloom", "Skyloom");
+    for (const auto& [k, v] : commonExtra) common.set(k, v);
+    ASSERT_TRUE(medium.writeCDInfo(cd));
+    ASSERT_TRUE(medium.writeModelInfo(Dict{{"Model", modelInfo}}));
+    ASSERT_TRUE(medium.writeCommonInfo(common));
+  }
+
+  std::unique_ptr<LumoraOSXAppDelegate> start() {
+    auto nav = std::make_unique<LumoraOSXAppDelegate>(services);
+    nav->awakeFromNib();
+    if (nav->applicationWillFinishLaunching()) nav->applicationDidFinishLaunching();
+    return nav;
+  }
+
+  void setSkyloomStatus(int status) {
+    ASSERT_TRUE(writeFileAtomically(medium.path("Skyloom/status"), std::to_string(status)));
+  }
+
+  // Runs the GUI loop until the search wait and the wizard have ended.
+  // The 0.5 s timer before the wizard starts falls between the two, so a few rounds.
+  void settle(LumoraOSXAppDelegate& nav) {
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 2000 && (nav.searchWaiting() || nav.skyloomRunning()); ++i) {
+        RunLoop::main().runFor(milliseconds(5));
+      }
+      RunLoop::main().runFor(seconds(1));
+    }
+  }
+
+  std::string shown(LumoraOSXAppDelegate& nav) {
+    Screen* s = nav.currentScreen();
+    return s ? s->layoutName() : "";
+  }
+
+  TestMedium medium;
+  platform::FakeSystem system;
+  FakeClock fake;
+  LumoraOSXAppDelegate::Services services = LumoraOSXAppDelegate::defaultServices();
+  std::vector<int> terminated;
+  std::vector<gui::Alert> alerts;
+  std::function<void(int)> sheetDone;
+  int packageRuns = 0;
+};
+
+TEST_F(NavigatorTest, TheCatalogDecidesTheFirstScreen) {
+  struct Case {
+    const char* what;
+    Dict models;
+    std::string screen;
+    VTConnectionType type;
+  };
+  const Case cases[] = {
+      {"one USB-only model searches over USB",
+       Dict{{"Vantrel PX-1", interfaces(true, false, false)}}, kChooseDeviceView,
+       VTConnectionTypeUSB},
+      {"one model with wired and wireless LAN",
+       Dict{{"Vantrel PX-2", interfaces(true, true, true)}}, kConnectionTypeView,
+       VTConnectionTypeUSB},
+      {"wireless LAN with the option board is code 0",
+       Dict{{"Vantrel PX-3", interfaces(true, true, true, false, true)}}, kModelListView,
+       VTConnectionTypeUSB},
+      {"models with different interfaces",
+       Dict{{"Vantrel PX-1", interfaces(true, false, false)},
+            {"Vantrel PX-2", interfaces(true, true, true)}},
+       kModelListView, VTConnectionTypeUSB},
+  };
+  for (const Case& c : cases) {
+    writeMedium(c.models);
+    auto nav = start();
+    EXPECT_EQ(shown(*nav), c.screen) << c.what;
+    EXPECT_EQ(currentConnectionType(), c.type) << c.what;
+    settle(*nav);
+  }
+}
+
+TEST_F(NavigatorTest, AnEmptyUSBSearchWaitsTenCyclesThenShowsTheAlertAndEnablesNext) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}},
+              Dict{{"HWKSeriesCode", "px"}});
+  auto nav = start();
+  ASSERT_EQ(shown(*nav), kChooseDeviceView);
+  EXPECT_FALSE(nav->canWindowClose());
+  EXPECT_FALSE(nav->rightMostButton()->isEnabled());
+  EXPECT_FALSE(nav->rightButton()->isEnabled());
+  EXPECT_EQ(nav->chooseDeviceViewController()->searchModelList(),
+            std::vector<std::string>{"Vantrel PX-1"});
+  settle(*nav);
+  std::vector<Duration> sleeps = fake.sleeps();
+  EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), seconds(2)), 10);
+  EXPECT_TRUE(nav->canWindowClose());
+  ASSERT_EQ(alerts.size(), 1u);
+  // Over USB the alert has no WEB button, and the body names the USB texts.
+  EXPECT_EQ(alerts[0].buttons.size(), 1u);
+  EXPECT_NE(alerts[0].informativeText.find("\n\n"), std::string::npos);
+  EXPECT_TRUE(nav->rightMostButton()->isEnabled());
+  EXPECT_TRUE(nav->rightButton()->isEnabled());
+}
+
+TEST_F(NavigatorTest, AnEmptyWirelessSearchStartsTheWizardOnceAndItsStatusDecides) {
+  struct Case {
+    int status;
+    std::string screenAfter;
+    bool ends;
+    std::size_t alertsAfter;
+  };
+  const Case cases[] = {
+      {1, kChooseDeviceView, false, 0},  // Back on the first window: the screen stays
+      {2, kChooseDeviceView, true, 0},   // cancelled: the assistant ends
+      {0, kChooseDeviceView, false, 1},  // finished: a new search, which finds nothing again
+  };
+  for (const Case& c : cases) {
+    terminated.clear();
+    alerts.clear();
+    setSkyloomStatus(c.status);
+    writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}},
+                Dict{{"HWKSeriesCode", "px"}});
+    auto nav = start();
+    ASSERT_EQ(shown(*nav), kConnectionTypeView);
+    nav->rightMostButtonClicked();  // the first row, wireless LAN
+    ASSERT_EQ(currentConnectionType(), VTConnectionTypeWirelessLAN);
+    settle(*nav);
+    EXPECT_TRUE(nav->isSkyloom()) << c.status;
+    EXPECT_EQ(*readFile(medium.path("Skyloom/arguments")), "-installer\n");
+    EXPECT_EQ(shown(*nav), c.screenAfter) << c.status;
+    EXPECT_EQ(!terminated.empty(), c.ends) << c.status;
+    EXPECT_EQ(alerts.size(), c.alertsAfter) << c.status;
+    if (c.alertsAfter) {
+      // Over the network with a series code: OK and WEB; WEB opens the FAQ page.
+      ASSERT_EQ(alerts[0].buttons.size(), 2u);
+      sheetDone(gui::kAlertSecondButtonReturn);
+      EXPECT_EQ(
+          system.openedURLs(),
+          std::vector<std::string>{"https://support.vantrel.example/px/faq?lang=en&country=us"});
+    }
+  }
+}
+
+TEST_F(NavigatorTest, BluetoothRunsTheInstallerAndKeepsTheScreen) {
+  writeMedium(Dict{{"Vantrel PX-5", interfaces(true, true, false, true)}});
+  auto nav = start();
+  auto* types = static_cast<ConnectionTypeView*>(nav->currentScreen());
+  ASSERT_EQ(types->layoutName(), kConnectionTypeView);
+  types->radioRows().front()->setChecked(true);  // code 5: Bluetooth first
+  nav->rightMostButtonClicked();
+  RunLoop::main().runFor(seconds(1));
+  EXPECT_EQ(currentConnectionType(), VTConnectionTypeBluetooth);
+  EXPECT_EQ(packageRuns, 1);
+  EXPECT_EQ(shown(*nav), kConnectionTypeView);
+}
+
+TEST_F(NavigatorTest, WithoutADeviceTheAppStoreStepGoesToCompletionAndCloseEnds) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}},
+              Dict{{"FirmUpdateTool", true}});
+  auto nav = start();
+  settle(*nav);
+  nav->rightMostButtonClicked();  // no row selected
+  EXPECT_EQ(shown(*nav), kAppStoreView);
+  EXPECT_FALSE(nav->device());
+  nav->rightMostButtonClicked();
+  EXPECT_EQ(shown(*nav), kSetupCompleteView);
+  EXPECT_FALSE(nav->rightButton()->isVisibleTo(&nav->window()));
+  RunLoop::main().runFor(seconds(1));
+  EXPECT_EQ(packageRuns, 1);
+  nav->rightMostButtonClicked();
+  EXPECT_EQ(terminated, std::vector<int>{0});
+}
+
+TEST_F(NavigatorTest, TheOSCheckRefusesAnUnsupportedVersionBeforeAnyScreen) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}}, {},
+              Dict{{"SystemMin", Dict{{"Major", "13"}, {"Minor", "0"}, {"BugFix", "0"}}}});
+  auto nav = start();
+  EXPECT_EQ(shown(*nav), "");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].style, gui::Alert::Style::Critical);
+  EXPECT_EQ(terminated, std::vector<int>{0});
+}
+
+TEST_F(NavigatorTest, TheCloseBoxIsRefusedWhileASearchRuns) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}});
+  auto nav = start();
+  nav->window().show();
+  EXPECT_FALSE(nav->window().close());
+  settle(*nav);
+  EXPECT_TRUE(nav->window().close());
+}
+
+}  // namespace
+}  // namespace vt

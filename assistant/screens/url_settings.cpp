@@ -1,0 +1,13 @@
+#include "assistant/screens/url_settings.h"
+
+#include "foundation/bundle.h"
+#include "foundation/plist.h"
+
+namespace vt {
+
+Dict readURLSettings() {
+  std::string path = Bundle::main().pathForResource("URLSetting", "plist");
+  return path.empty() ? Dict() : readPlistDict(path);
+}
+
+}  // namespace vt
