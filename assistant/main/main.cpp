@@ -1,0 +1,33 @@
+// LumoraOSX, the setup assistant. It takes no arguments; everything comes from its bundle and
+// the installation medium that holds it.
+
+#include <QApplication>
+
+#include "assistant/navigator/lumora_osx_app_delegate.h"
+#include "gui/qt_run_loop.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  vt::gui::QtRunLoop loop;
+  vt::RunLoop::setMain(&loop);
+  int status = 0;
+  {
+    bool ended = false;
+    vt::LumoraOSXAppDelegate::Services services = vt::LumoraOSXAppDelegate::defaultServices();
+    services.terminate = [&](int code) {
+      ended = true;
+      status = code;
+      QCoreApplication::exit(code);
+    };
+    vt::LumoraOSXAppDelegate navigator(services);
+    navigator.awakeFromNib();
+    if (navigator.applicationWillFinishLaunching()) {
+      navigator.window().show();
+      navigator.applicationDidFinishLaunching();
+      // Closing the main window (when allowed) ends the program.
+      if (!ended) status = QApplication::exec();
+    }
+  }
+  vt::RunLoop::setMain(nullptr);
+  return status;
+}
