@@ -1,0 +1,130 @@
+#include "devices/usb/usb_controller.h"
+
+#include "devices/usb/device_id.h"
+
+namespace vt {
+
+using namespace vt::platform;
+
+namespace {
+
+constexpr std::uint32_t kWriteNoDataTimeoutMs = 5000;
+constexpr std::uint32_t kWriteCompletionTimeoutMs = 10000;
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos || separator.empty()) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + separator.size();
+  }
+}
+
+}  // namespace
+
+VTUSBController::~VTUSBController() {
+  if (mDeviceValid) closePipes();
+}
+
+USBReturn VTUSBController::writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize) {
+  if (!m_inf) return kUSBReturnSuccess;
+  return m_inf->writePipe(m_bulkPipeOut, buffer, bufSize, kWriteNoDataTimeoutMs,
+                          kWriteCompletionTimeoutMs);
+}
+
+USBReturn VTUSBController::readPipeToBuffer(std::uint8_t* buffer, std::uint32_t& bufSize) {
+  if (!m_inf) {
+    bufSize = 0;
+    return kUSBReturnNotOpen;
+  }
+  return m_inf->readPipe(m_bulkPipeIn, buffer, bufSize);
+}
+
+USBReturn VTUSBController::clearEndpointStall(std::uint8_t pipeRef) {
+  if (!m_inf) return kUSBReturnNotOpen;
+  USBPipeProperties pipe;
+  if (USBReturn r = m_inf->pipeProperties(pipeRef, pipe); r != kUSBReturnSuccess) return r;
+  USBDeviceRequest clearHalt{
+      0x02,
+      1,
+      0,
+      static_cast<std::uint16_t>(pipe.number + (pipe.direction == USBDirection::In ? 0x80 : 0)),
+      0,
+      nullptr};
+  m_inf->controlRequest(clearHalt);
+  return m_inf->clearPipeStall(pipeRef);
+}
+
+void VTUSBController::clearEndpoints() {
+  if (m_bulkPipeIn) clearEndpointStall(m_bulkPipeIn);
+  if (m_bulkPipeOut) clearEndpointStall(m_bulkPipeOut);
+}
+
+void VTUSBController::closePipes() {
+  clearEndpoints();
+  if (m_inf) m_inf->close();
+  m_inf.reset();
+}
+
+USBReturn VTUSBController::dealWithPipes() {
+  if (!m_inf) return kUSBReturnNotOpen;
+  m_bulkPipeOut = m_bulkPipeIn = m_intPipeIn = 0;
+  for (std::uint8_t pipe = 1; pipe <= m_numPipes; ++pipe) {
+    USBPipeProperties p;
+    if (USBReturn r = m_inf->pipeProperties(pipe, p); r != kUSBReturnSuccess) return r;
+    bool in = p.direction == USBDirection::In;
+    if (p.transferType == USBTransferType::Bulk && in && m_bulkPipeIn == 0) {
+      m_bulkPipeIn = pipe;
+      m_maxBulkPacketSize = p.maxPacketSize;
+    } else if (p.transferType == USBTransferType::Bulk && !in && m_bulkPipeOut == 0) {
+      m_bulkPipeOut = pipe;
+      m_maxBulkPacketSize = p.maxPacketSize;
+    } else if (p.transferType == USBTransferType::Interrupt && in && m_intPipeIn == 0) {
+      m_intPipeIn = pipe;
+      m_maxIntPacketSize = p.maxPacketSize;
+    }
+  }
+  return kUSBReturnSuccess;
+}
+
+std::optional<Dict> VTUSBController::requestDevice(USBDevice& device) {
+  std::uint8_t reply[256] = {};
+  USBDeviceRequest request{0xA1, 0, 0, 0, sizeof reply, reply};
+  if (device.deviceRequest(request) != kUSBReturnSuccess) return std::nullopt;
+  return dictionaryWithString(deviceIDTextByLowLengthByte(reply, request.lengthDone), ";", ":");
+}
+
+std::optional<std::string> VTUSBController::requestDeviceName(const Dict& deviceID) {
+  const Value* v = deviceID.find("MDL");
+  return v && v->asText() ? std::optional<std::string>(*v->asText()) : std::nullopt;
+}
+
+std::optional<std::string> VTUSBController::requestVendorName(const Dict& deviceID) {
+  const Value* v = deviceID.find("MFG");
+  return v && v->asText() ? std::optional<std::string>(*v->asText()) : std::nullopt;
+}
+
+std::vector<std::string> VTUSBController::requestDeviceCMD(const Dict& deviceID) {
+  std::vector<std::string> languages;
+  const Value* v = deviceID.find("CMD");
+  if (!v || !v->asText()) return languages;
+  for (std::string_view language : split(*v->asText(), ",")) languages.emplace_back(language);
+  return languages;
+}
+
+Dict VTUSBController::dictionaryWithString(std::string_view text, std::string_view separator,
+                                           std::string_view keyValueSeparator) {
+  Dict dict;
+  for (std::string_view item : split(text, separator)) {
+    std::vector<std::string_view> fields = split(item, keyValueSeparator);
+    if (fields.size() >= 2) dict.set(std::string(fields[0]), std::string(fields[1]));
+  }
+  return dict;
+}
+
+}  // namespace vt
