@@ -48,7 +48,8 @@ class LibusbDevice::InterestRegistration : public USBNotification {
   std::shared_ptr<Interest> interest_;
 };
 
-LibusbDevice::LibusbDevice(libusb_device* device) : device_(libusb_ref_device(device)) {
+LibusbDevice::LibusbDevice(libusb_device* device, std::function<bool()> startEvents)
+    : device_(libusb_ref_device(device)), startEvents_(std::move(startEvents)) {
   libusb_get_device_descriptor(device_, &descriptor_);
   std::uint8_t ports[8];
   int count = libusb_get_port_numbers(device_, ports, sizeof ports);
@@ -163,6 +164,7 @@ std::vector<std::shared_ptr<USBInterface>> LibusbDevice::interfaces() {
 
 std::unique_ptr<USBNotification> LibusbDevice::addInterestNotification(RunLoop& loop,
                                                                        MessageHandler handler) {
+  if (!startEvents_()) return nullptr;
   auto interest = std::make_shared<Interest>();
   interest->loop = &loop;
   interest->handler = std::move(handler);

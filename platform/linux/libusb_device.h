@@ -5,6 +5,7 @@
 
 #include <libusb.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -17,7 +18,8 @@ namespace vt::platform {
 
 class LibusbDevice : public USBDevice, public std::enable_shared_from_this<LibusbDevice> {
  public:
-  explicit LibusbDevice(libusb_device* device);  // takes a reference
+  // Takes a reference; startEvents makes sure removals are reported, true when they will be.
+  LibusbDevice(libusb_device* device, std::function<bool()> startEvents);
   ~LibusbDevice() override;
 
   std::uint16_t vendorID() override { return descriptor_.idVendor; }
@@ -47,6 +49,7 @@ class LibusbDevice : public USBDevice, public std::enable_shared_from_this<Libus
   class InterestRegistration;
 
   libusb_device* device_;
+  std::function<bool()> startEvents_;
   libusb_device_descriptor descriptor_{};
   std::uint32_t location_ = 0;
   std::string name_;

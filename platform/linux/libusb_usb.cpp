@@ -49,7 +49,8 @@ std::shared_ptr<LibusbDevice> LibusbUSB::wrap(libusb_device* device) {
   if (it != known_.end()) {
     if (auto existing = it->second.lock()) return existing;
   }
-  auto wrapped = std::make_shared<LibusbDevice>(device);
+  // Removals reach a device's observers through the hotplug events.
+  auto wrapped = std::make_shared<LibusbDevice>(device, [this] { return startEvents(); });
   known_[device] = wrapped;
   return wrapped;
 }
@@ -99,6 +100,8 @@ int LIBUSB_CALL LibusbUSB::hotplugEvent(libusb_context*, libusb_device* device,
 }
 
 bool LibusbUSB::startEvents() {
+  if (!context_) return false;
+  std::lock_guard<std::mutex> g(eventsMutex_);
   if (!hotplugRegistered_) {
     if (!libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) return false;
     int r = libusb_hotplug_register_callback(
@@ -124,9 +127,9 @@ std::unique_ptr<USBNotification> LibusbUSB::addMatchingNotification(RunLoop& loo
   auto watcher = std::make_shared<Watcher>();
   watcher->loop = &loop;
   watcher->handler = std::move(handler);
+  if (!startEvents()) return nullptr;
   {
     std::lock_guard<std::mutex> g(mutex_);
-    if (!startEvents()) return nullptr;
     watchers_.push_back(watcher);
   }
   auto registration = std::make_unique<WatchRegistration>(*this, watcher);

@@ -32,10 +32,12 @@ class LibusbUSB : public USB {
   static int LIBUSB_CALL hotplugEvent(libusb_context* context, libusb_device* device,
                                       libusb_hotplug_event event, void* self);
   std::shared_ptr<LibusbDevice> wrap(libusb_device* device);
-  bool startEvents();  // with mutex_ held
+  // Registers for hotplug events and starts the thread that handles them, once.
+  bool startEvents();
 
   libusb_context* context_ = nullptr;
-  std::mutex mutex_;
+  std::mutex mutex_;        // the known devices and the watchers
+  std::mutex eventsMutex_;  // the hotplug registration and the event thread
   std::map<libusb_device*, std::weak_ptr<LibusbDevice>> known_;
   std::vector<std::shared_ptr<Watcher>> watchers_;
   bool hotplugRegistered_ = false;
