@@ -1,0 +1,115 @@
+#include "assistant/firmware/vt_xml_converter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace vt {
+namespace {
+
+std::string textForm(const Value& value) {
+  if (const std::string* text = value.asText()) return *text;
+  if (value.isBoolean()) return *value.asBoolean() ? "1" : "0";
+  if (value.isInteger()) return std::to_string(*value.asInteger());
+  if (value.isReal()) {
+    std::ostringstream out;
+    out << *value.asReal();
+    return out.str();
+  }
+  if (const Data* data = value.asData()) {
+    std::string hex;
+    char two[3];
+    for (std::uint8_t byte : *data) {
+      std::snprintf(two, sizeof two, "%02x", byte);
+      hex += two;
+    }
+    return hex;
+  }
+  return {};
+}
+
+bool hasChildElements(const pugi::xml_node& node) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_element) return true;
+  }
+  return false;
+}
+
+std::string textOf(const pugi::xml_node& node) {
+  std::string text;
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      text += child.value();
+  }
+  return text;
+}
+
+}  // namespace
+
+void VTXMLConverter::convert(const Value& value, const std::string& tag, pugi::xml_node parent) {
+  if (const Dict* dict = value.asDict()) {
+    pugi::xml_node element = parent.append_child(tag.c_str());
+    for (const auto& [key, item] : *dict) convert(item, key, element);
+  } else if (const Array* array = value.asArray()) {
+    for (const Value& item : *array) convert(item, tag, parent);
+  } else {
+    parent.append_child(tag.c_str())
+        .append_child(pugi::node_pcdata)
+        .set_value(textForm(value).c_str());
+  }
+}
+
+std::optional<std::string> VTXMLConverter::copyXMLWithPropertyList(const Dict& propertyList,
+                                                                   const std::string& rootName) {
+  if (rootName.empty()) return std::nullopt;
+  pugi::xml_document document;
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  convert(Value(propertyList), rootName, document);
+  std::ostringstream out;
+  document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+std::vector<pugi::xml_node> VTXMLConverter::nodesOf(const pugi::xml_node& node,
+                                                    const std::string& path) {
+  std::vector<pugi::xml_node> nodes;
+  for (pugi::xml_node child : node.children(path.c_str())) {
+    if (child.type() == pugi::node_element) nodes.push_back(child);
+  }
+  return nodes;
+}
+
+Value VTXMLConverter::copyNodeValue(const pugi::xml_node& node) {
+  if (!hasChildElements(node)) return textOf(node);
+  std::vector<std::string> names;  // distinct, in first-seen order
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    std::string name = child.name();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  Dict dict;
+  for (const std::string& name : names) {
+    std::vector<pugi::xml_node> nodes = nodesOf(node, name);
+    if (nodes.size() == 1) {
+      dict.set(name, copyNodeValue(nodes.front()));
+    } else {
+      Array values;
+      for (const pugi::xml_node& each : nodes) values.push_back(copyNodeValue(each));
+      dict.set(name, std::move(values));
+    }
+  }
+  return dict;
+}
+
+std::optional<Dict> VTXMLConverter::copyDictWithURLString(const std::string& urlString) {
+  std::string path = urlString.starts_with("file://") ? urlString.substr(7) : urlString;
+  pugi::xml_document document;
+  if (!document.load_file(path.c_str())) return std::nullopt;
+  Value value = copyNodeValue(document);
+  if (const Dict* dict = value.asDict()) return *dict;
+  return std::nullopt;
+}
+
+}  // namespace vt

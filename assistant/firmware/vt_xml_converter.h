@@ -1,0 +1,38 @@
+#pragma once
+// VTXMLConverter: dictionaries to the request document the firmware server reads, and the
+// server's response document back to dictionaries.
+//
+// Request: a dictionary becomes an element whose children are its entries; an array becomes one
+// element of the same tag per item (an empty one nothing); a text becomes an element with that
+// text; any other value an element with its text form.
+// Response: an element with child elements becomes a dictionary from child name to value (a name
+// that occurs several times maps to the array of their values, in document order); an element
+// without child elements becomes its text.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "foundation/value.h"
+
+namespace vt {
+
+class VTXMLConverter {
+ public:
+  // The XML document (version "1.0", encoding "UTF-8", with declaration, no indentation) whose
+  // root element rootName holds the entries of the dictionary; none when it cannot be made.
+  static std::optional<std::string> copyXMLWithPropertyList(const Dict& propertyList,
+                                                            const std::string& rootName);
+  static void convert(const Value& value, const std::string& tag, pugi::xml_node parent);
+
+  // The document of a file (a path or a "file://" address) as {"<root name>": ...}, or none
+  // when it cannot be read or parsed.
+  static std::optional<Dict> copyDictWithURLString(const std::string& urlString);
+  static Value copyNodeValue(const pugi::xml_node& node);
+  // The child elements of node named path.
+  static std::vector<pugi::xml_node> nodesOf(const pugi::xml_node& node, const std::string& path);
+};
+
+}  // namespace vt
