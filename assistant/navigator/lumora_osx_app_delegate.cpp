@@ -17,6 +17,7 @@
 #include "assistant/install/package_launcher.h"
 #include "assistant/logging/log_agreement.h"
 #include "assistant/logging/log_controller.h"
+#include "assistant/logging/registration_address.h"
 #include "assistant/navigator/interface_code.h"
 #include "assistant/navigator/vt_test_controller_client.h"
 #include "assistant/screens/app_store_view.h"
@@ -98,15 +99,18 @@ T* screenAs(Screen* screen, const char* name) {
 LumoraOSXAppDelegate::Services LumoraOSXAppDelegate::defaultServices() {
   Services s;
   s.shouldFirmUpdate = [](const Dict&) -> std::optional<std::string> { return std::nullopt; };
-  s.getZEBViewDeviceInitStatus = [](const Dict&) { setZebDeviceInitStatus(-1); };
-  s.getZEBOpeHistorySetting = [](const Dict&, bool& connectionError) {
-    connectionError = true;
-    return 0;
+  s.getZEBViewDeviceInitStatus = [](const Dict& device) { ZEBLogSettingView::getZEBViewDeviceInitStatus(device); };
+  s.getZEBOpeHistorySetting = [](const Dict& device, bool& connectionError) {
+    return VTDeviceSetting::getZEBOpeHistorySetting(&device, connectionError);
   };
-  s.sendZEBServerSetting = [](const std::optional<Dict>&, bool) {};
-  s.onlineRegistrationLink = [](const Dict&, const Dict&,
-                                const Dict*) -> std::optional<std::string> { return std::nullopt; };
-  s.thankYouPageURL = s.onlineRegistrationLink;
+  s.sendZEBServerSetting = [](const std::optional<Dict>& device, bool on) {
+    VTDeviceSetting::sendZEBServerSetting(device ? &*device : nullptr, on);
+  };
+  s.onlineRegistrationLink = getOnlineRegistrationLink;
+  // An address that is no valid URL opens nothing.
+  s.thankYouPageURL = [](const Dict& catalog, const Dict& urlSettings, const Dict* device) {
+    return urlFromText(getThankYouPageURL(catalog, urlSettings, device));
+  };
   s.launchPackage = [] { PackageLauncher(VTInstallerInfo()).launchPackage(); };
   s.runModal = [](const gui::Alert& alert) { return gui::runModal(alert); };
   s.terminate = [](int status) { QCoreApplication::exit(status); };

@@ -1,6 +1,10 @@
 #pragma once
-// The usage-log agreement screen. Placeholder until the agreement screen lands: it keeps what
-// the navigator hands it.
+// The usage-log agreement screen: the agreement text, the box that allows recording of usage
+// information and, on media other than scanner media, the box by which the user accepts the
+// agreement before Next is possible.
+
+#include <QCheckBox>
+#include <QLabel>
 
 #include "assistant/screens/screen.h"
 
@@ -9,14 +13,25 @@ namespace vt {
 class LogAgreementView : public Screen {
  public:
   LogAgreementView();
-  // true: the agreement check box is shown and must be ticked before Next.
-  void showAgreeCheckBoxAsModelType(bool show) { agreeCheckBoxShown_ = show; }
-  bool agreeCheckBoxShown() const { return agreeCheckBoxShown_; }
-  // Writes the agreement file with the user's choice.
-  void instLogAgreementPlist() {}
+  // true (media other than scanner media): the agreement box is shown, unticked, and the usage
+  // box is greyed out until it is ticked. false: no agreement box, the usage box is free.
+  void showAgreeCheckBoxAsModelType(bool show);
+  bool agreeCheckBoxShown() const;
+  // Action of the agreement box: enables the usage box and Next when ticked, else disables both.
+  void checkBoxButtonState();
+  // Writes the agreement file with the state of the usage box.
+  void instLogAgreementPlist();
+
+  // The agreement text as shown.
+  static std::string agreementText();
+
+ protected:
+  void awakeFromNib() override;
 
  private:
-  bool agreeCheckBoxShown_ = false;
+  QCheckBox* logCheckBoxButton_ = nullptr;
+  QCheckBox* agreeCheckBoxButton_ = nullptr;
+  QLabel* checkBoxText_ = nullptr;
 };
 
 }  // namespace vt

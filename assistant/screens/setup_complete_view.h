@@ -1,7 +1,9 @@
 #pragma once
-// The completion screen. Placeholder until the completion screens land: it keeps the
-// registration address and whether the mobile offer is hidden.
+// The completion screen: setup complete, online product registration and, for most media, the
+// mobile-setup offer that opens the mobile-setup window.
 
+#include <QLabel>
+#include <QPushButton>
 #include <optional>
 #include <string>
 
@@ -12,13 +14,27 @@ namespace vt {
 class SetupCompleteView : public Screen {
  public:
   SetupCompleteView();
-  void setURL(std::optional<std::string> url) { registrationURL_ = std::move(url); }
+  // The registration address; none, or a text that is no valid address, gives none.
+  void setURL(std::optional<std::string> url);
   const std::optional<std::string>& registrationURL() const { return registrationURL_; }
-  // true: the arrangement without the mobile-application offer.
-  void hiddleMobileAppSetup(bool hidden) { mobileAppSetupHidden_ = hidden; }
+  // true: only the registration offer; false: the mobile offer beside the registration.
+  void hiddleMobileAppSetup(bool hidden);
   bool mobileAppSetupHidden() const { return mobileAppSetupHidden_; }
 
+  void onlineRegistrationBtnAction() { openRegistration(); }
+  void onlyRegistrationBtnAction() { openRegistration(); }
+  void mobileAppBtnAction() { showMobileAppDialog(); }
+  // Asks the navigator for the mobile-setup window.
+  void showMobileAppDialog();
+  // Hands {"Installer.kOMFirmUpdateButton.kOMSetupComplete": "Yes"} to the logger at once and
+  // uploads.
+  void sendLog() override;
+
+ protected:
+  void awakeFromNib() override;
+
  private:
+  void openRegistration();
   std::optional<std::string> registrationURL_;
   bool mobileAppSetupHidden_ = false;
 };
