@@ -6,55 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "assistant/logging/testing/recording_logger.h"
+
 namespace vt {
 namespace {
 
 using ::testing::ElementsAre;
 
-// Stands in for the analytics component and writes every call into one journal, so that the
-// order across successive loggers shows.
-struct Journal {
-  std::vector<std::string> calls;
-  std::vector<Dict> configurations;
-  std::vector<Dict> events;
-};
-
-class RecordingLogger : public OmLogger {
- public:
-  RecordingLogger(Journal& journal, int number) : journal_(journal), number_(number) {}
-  ~RecordingLogger() override { note("release"); }
-  void setPermission(bool allowed) override {
-    note(allowed ? "setPermission true" : "setPermission false");
-  }
-  void writeLog(const Dict& event) override {
-    journal_.events.push_back(event);
-    note("writeLog");
-  }
-  void forceUpload() override { note("forceUpload"); }
-
- private:
-  void note(const std::string& call) {
-    journal_.calls.push_back(std::to_string(number_) + " " + call);
-  }
-  Journal& journal_;
-  int number_;
-};
-
 class LogControllerTest : public ::testing::Test {
  protected:
   LogControllerTest() {
-    controller_.setLoggerFactory([this](const Dict& configuration) {
-      journal_.configurations.push_back(configuration);
-      int number = static_cast<int>(journal_.configurations.size());
-      journal_.calls.push_back(std::to_string(number) + " init");
-      return std::make_unique<RecordingLogger>(journal_, number);
-    });
+    controller_.setLoggerFactory(testing::recordingLoggerFactory(journalOwner_));
     controller_.setUrlSettings(
         Dict{{"kOMBaseURLDeployPath", "https://analytics.example/deploy"},
              {"kOMBaseURLDevelopmentPath", "https://analytics.example/dev"}});
   }
 
-  Journal journal_;
+  std::shared_ptr<testing::LoggerJournal> journalOwner_ =
+      std::make_shared<testing::LoggerJournal>();
+  testing::LoggerJournal& journal_ = *journalOwner_;
   VTLogController controller_;
   int screen_ = 0;  // a screen being left
 };
