@@ -1,7 +1,7 @@
 #include "assistant/firmware/firm_update_install.h"
+#include "assistant/firmware/mounting_system_test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "foundation/files.h"
 #include "foundation/path.h"
@@ -10,26 +10,6 @@
 
 namespace vt {
 namespace {
-
-// Mounting puts a volume with the given entries below the mount folder, as udisks would.
-class MountingSystem : public platform::FakeSystem {
- public:
-  void mountDiskImage(const std::string& imagePath, const std::string& mountFolder) override {
-    FakeSystem::mountDiskImage(imagePath, mountFolder);
-    mountedAt = mountFolder;
-    struct stat s {};
-    stat(pathDeletingLastComponent(mountFolder).c_str(), &s);
-    privateMode = s.st_mode & 0777;
-    if (volume.empty()) return;
-    makeDirectories(pathAppendComponent(mountFolder, volume));
-    for (const auto& entry : entries)
-      writeFileAtomically(pathAppendComponent(pathAppendComponent(mountFolder, volume), entry), "");
-  }
-  std::string volume;
-  std::vector<std::string> entries;
-  std::string mountedAt;
-  mode_t privateMode = 0;
-};
 
 TEST(FirmUpdateInstall, DownloadNames) {
   platform::FakeSystem system;
@@ -100,7 +80,7 @@ TEST(FirmUpdateInstall, MountInstallUnmount) {
     // The image is mounted below a "DmgInfo" folder private to the run, gone afterwards.
     EXPECT_EQ(pathLastComponent(system.mountedAt), "DmgInfo") << c.name;
     EXPECT_NE(system.mountedAt, "/tmp/DmgInfo") << c.name;
-    EXPECT_EQ(system.privateMode, 0700u) << c.name;
+    EXPECT_EQ(system.mountParentMode, 0700u) << c.name;
     EXPECT_FALSE(fileExists(system.mountedAt)) << c.name;
     auto runs = system.runs();
     EXPECT_EQ(runs[0].arguments,

@@ -98,7 +98,7 @@ T* screenAs(Screen* screen, const char* name) {
 
 LumoraOSXAppDelegate::Services LumoraOSXAppDelegate::defaultServices() {
   Services s;
-  s.shouldFirmUpdate = [](const Dict&) -> std::optional<std::string> { return std::nullopt; };
+  s.shouldFirmUpdate = [](const Dict& device) { return FirmUpdateView::shouldFirmUpdate(device); };
   s.getZEBViewDeviceInitStatus = [](const Dict& device) { ZEBLogSettingView::getZEBViewDeviceInitStatus(device); };
   s.getZEBOpeHistorySetting = [](const Dict& device, bool& connectionError) {
     return VTDeviceSetting::getZEBOpeHistorySetting(&device, connectionError);

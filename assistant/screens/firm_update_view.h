@@ -1,21 +1,69 @@
 #pragma once
-// The firmware update screen. Placeholder until the firmware screen lands: it keeps the
-// download address of the update tool.
+// The firmware update screen: shown when the firmware server offers an update tool for the
+// chosen machine. Update downloads the tool's image with a progress bar into the Downloads
+// folder, mounts it, runs the package it holds in the package installer and unmounts it; a
+// failure shows a sheet and lets the user try again. Next stays disabled meanwhile.
+// The class also holds the entry of the firmware query, shouldFirmUpdate.
 
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "assistant/firmware/vt_url_download.h"
 #include "assistant/screens/screen.h"
+#include "foundation/run_loop.h"
+#include "foundation/value.h"
 
 namespace vt {
 
-class FirmUpdateView : public Screen {
+class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
  public:
   FirmUpdateView();
+  // A running download is cancelled.
+  ~FirmUpdateView() override;
+
+  // The firmware query for the machine of a device record, with the assistant's URL settings:
+  // the tool's download address, the empty text when none is offered, none when it failed.
+  static std::optional<std::string> shouldFirmUpdate(const Dict& device);
+  static std::optional<std::string> shouldFirmUpdate(const Dict& device, const Dict& urlSettings);
+
   void setDownloadURL(std::string url) { downloadURL_ = std::move(url); }
   const std::string& downloadURL() const { return downloadURL_; }
 
+  // Sets the texts of title, description and Update button.
+  void drawRect();
+  // The Update button: starts the download.
+  void launchBrowser();
+  void updateProgress(float percentage) override;
+  void didDownloadSuccess(const std::string& receiveData,
+                          const std::optional<Value>& userState) override;
+  void downloadFailWithError(const std::string& error) override;
+  // Installs from the image; the failure sheet when it held nothing to install.
+  void openPackage(const std::string& imagePath);
+  void clickCancel();
+  // Records that the Update button was used ("Installer.LumoraMac.FirmUpdateButton" = "Yes");
+  // nothing when it was not.
+  void sendLog() override;
+
+ protected:
+  void awakeFromNib() override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void after(Duration delay, RunLoop::Task task);
+  void showFailureSheet();
+
+  QLabel* updateFirmwareTitle_ = nullptr;
+  QLabel* updateFirmwareDescription_ = nullptr;
+  QProgressBar* downloadProgress_ = nullptr;
+  QPushButton* supportButton_ = nullptr;
   std::string downloadURL_;
+  std::unique_ptr<VTURLDownload> urlDownload_;
+  std::optional<RunLoop::TimerId> timer_;
+  bool updatePressed_ = false;
 };
 
 }  // namespace vt

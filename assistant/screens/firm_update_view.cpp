@@ -1,0 +1,153 @@
+#include "assistant/screens/firm_update_view.h"
+
+#include <chrono>
+
+#include "assistant/firmware/firm_update_install.h"
+#include "assistant/firmware/vt_firm_update_check_controller.h"
+#include "assistant/logging/log_controller.h"
+#include "assistant/screens/notifications.h"
+#include "assistant/screens/screen_names.h"
+#include "assistant/screens/url_settings.h"
+#include "foundation/log.h"
+#include "foundation/notification_center.h"
+#include "gui/alert.h"
+#include "gui/texts.h"
+
+namespace vt {
+namespace {
+
+constexpr auto kInstallDelay = std::chrono::milliseconds(500);
+
+QString qtext(const char* key, const char* fallback) {
+  return QString::fromStdString(gui::localizedString(key, fallback));
+}
+
+void post(const char* name) {
+  NotificationCenter::defaultCenter().post(name);
+}
+
+}  // namespace
+
+FirmUpdateView::FirmUpdateView() : Screen(kFirmUpdateView) {}
+
+FirmUpdateView::~FirmUpdateView() {
+  if (timer_) RunLoop::main().cancelTimer(*timer_);
+  if (urlDownload_) urlDownload_->cacelDownload();
+}
+
+std::optional<std::string> FirmUpdateView::shouldFirmUpdate(const Dict& device) {
+  return shouldFirmUpdate(device, readURLSettings());
+}
+
+std::optional<std::string> FirmUpdateView::shouldFirmUpdate(const Dict& device,
+                                                            const Dict& urlSettings) {
+  VTFirmUpdateCheckController controller(urlSettings);
+  return controller.getNewFirmUpdateToolPath(device);
+}
+
+void FirmUpdateView::awakeFromNib() {
+  updateFirmwareTitle_ = outlet<QLabel>("updateFirmwareTitle");
+  updateFirmwareDescription_ = outlet<QLabel>("updateFirmwareDescription");
+  downloadProgress_ = outlet<QProgressBar>("downloadProgress");
+  supportButton_ = outlet<QPushButton>("supportButton");
+  if (downloadProgress_) {
+    downloadProgress_->setRange(0, 100);
+    downloadProgress_->setValue(0);
+    downloadProgress_->hide();
+  }
+  if (supportButton_)
+    QObject::connect(supportButton_, &QPushButton::clicked, this, [this] { launchBrowser(); });
+  drawRect();
+}
+
+void FirmUpdateView::paintEvent(QPaintEvent* event) {
+  drawRect();
+  Screen::paintEvent(event);
+}
+
+void FirmUpdateView::drawRect() {
+  // setText leaves a label untouched when the text is the same, so redrawing costs nothing.
+  if (updateFirmwareTitle_) {
+    updateFirmwareTitle_->setText(qtext("INST_TXT_ALERT_FIRMUPDATE_TITLE", "Update Firmware"));
+  }
+  if (updateFirmwareDescription_) {
+    updateFirmwareDescription_->setText(qtext("INST_TXT_ALERT_FIRMUPDATE_DESC", "Update Firmware"));
+  }
+  if (supportButton_) supportButton_->setText(qtext("BTN_UPDATE", "Update"));
+}
+
+void FirmUpdateView::launchBrowser() {
+  post(kNotificationNextButtonDisable);
+  if (downloadProgress_) downloadProgress_->show();
+  if (supportButton_) supportButton_->setEnabled(false);
+  urlDownload_ = VTURLDownload::initWithURLString(downloadURL_);
+  urlDownload_->setDelegate(this);
+  urlDownload_->startDownloadWithuserState();
+  updatePressed_ = true;
+  sendLog();
+}
+
+void FirmUpdateView::updateProgress(float percentage) {
+  if (downloadProgress_) downloadProgress_->setValue(static_cast<int>(percentage));
+}
+
+void FirmUpdateView::after(Duration delay, RunLoop::Task task) {
+  if (timer_) RunLoop::main().cancelTimer(*timer_);
+  timer_ = RunLoop::main().postAfter(delay, [this, task = std::move(task)] {
+    timer_.reset();
+    task();
+  });
+}
+
+void FirmUpdateView::didDownloadSuccess(const std::string& receiveData,
+                                        const std::optional<Value>&) {
+  if (downloadProgress_) downloadProgress_->setValue(100);
+  std::optional<std::string> path = FirmUpdateInstall::downloadPathForURL(downloadURL_);
+  if (path && FirmUpdateInstall::saveDownload(*path, receiveData)) {
+    after(kInstallDelay, [this, image = *path] { openPackage(image); });
+  } else {
+    after(kInstallDelay, [this] { downloadFailWithError("the update tool could not be saved"); });
+  }
+}
+
+void FirmUpdateView::openPackage(const std::string& imagePath) {
+  if (!FirmUpdateInstall::openPackage(imagePath)) {
+    showFailureSheet();
+    return;
+  }
+  post(kNotificationNextButtonEnable);
+  if (downloadProgress_) downloadProgress_->hide();
+}
+
+void FirmUpdateView::downloadFailWithError(const std::string& error) {
+  logFormat("firmware update tool not installed: %s", error.c_str());
+  showFailureSheet();
+}
+
+void FirmUpdateView::showFailureSheet() {
+  gui::Alert alert;
+  alert.style = gui::Alert::Style::Informational;
+  alert.message = gui::localizedString("INST_TITLE_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
+  alert.informativeText =
+      gui::localizedString("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
+  alert.buttons = {gui::localizedString("BTN_OK", "OK")};
+  gui::beginSheet(alert, window(), nullptr);
+  if (supportButton_) supportButton_->setEnabled(true);
+  if (downloadProgress_) {
+    downloadProgress_->hide();
+    downloadProgress_->setValue(0);
+  }
+  post(kNotificationNextButtonEnable);
+}
+
+void FirmUpdateView::clickCancel() {
+  if (urlDownload_) urlDownload_->cacelDownload();
+}
+
+void FirmUpdateView::sendLog() {
+  if (updatePressed_)
+    VTLogController::sharedController().updateOmbraDictForKey(
+        "Installer.LumoraMac.FirmUpdateButton", "Yes");
+}
+
+}  // namespace vt

@@ -1,0 +1,162 @@
+#include "assistant/screens/firm_update_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+#include "assistant/firmware/mounting_system_test_support.h"
+#include "assistant/logging/log_controller.h"
+#include "assistant/screens/notifications.h"
+#include "assistant/screens/screen_factory.h"
+#include "assistant/screens/screen_names.h"
+#include "assistant/screens/screen_test_support.h"
+#include "foundation/bundle.h"
+#include "foundation/files.h"
+#include "foundation/notification_center.h"
+#include "foundation/path.h"
+#include "foundation/plist.h"
+#include "foundation/test_folder.h"
+#include "platform/fake/fake_system.h"
+#include "platform/testing/http_test_server.h"
+
+namespace vt {
+namespace {
+
+class FirmUpdateViewTest : public ::testing::Test {
+ protected:
+  FirmUpdateViewTest() {
+    system.root = folder.root();
+    EXPECT_TRUE(linkAssistantResources(folder.path("LumoraOSX")));
+    Bundle::setMainPath(folder.path("LumoraOSX"));
+    server.server().Get("/tool/FWUpdate.dmg", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(200000, 'd'), "application/octet-stream");
+    });
+    server.server().Get("/tool/missing.dmg", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("<html>not found</html>", "text/html");
+    });
+    for (const char* name : {kNotificationNextButtonEnable, kNotificationNextButtonDisable}) {
+      NotificationCenter::defaultCenter().addObserver(
+          this, name, [this, name](const Notification&) {
+            next.push_back(name == std::string(kNotificationNextButtonEnable) ? "enable"
+                                                                              : "disable");
+            if (next.back() == "enable") RunLoop::main().stop();
+          });
+    }
+    VTLogController::sharedController().setOmbraSettingDictionary(Dict());
+    std::unique_ptr<Screen> screen = loadScreen(kFirmUpdateView);
+    EXPECT_NE(screen, nullptr);
+    view = static_cast<FirmUpdateView*>(screen.release());
+    window.setCentralWidget(view);  // the window owns the screen
+  }
+
+  ~FirmUpdateViewTest() override {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    Bundle::setMainPath("");
+  }
+
+  std::string text(const char* key) const {
+    return readPlistDict(folder.path("LumoraOSX/Resources/en.lproj/Localizable.plist")).text(key);
+  }
+  QPushButton* update() const { return view->findChild<QPushButton*>("supportButton"); }
+  QProgressBar* progress() const { return view->findChild<QProgressBar*>("downloadProgress"); }
+
+  // Presses Update and runs the main loop until Next is enabled again.
+  void pressUpdateAndWait(const std::string& path) {
+    view->setDownloadURL(server.url(path));
+    update()->click();
+    EXPECT_EQ(next, std::vector<std::string>{"disable"});
+    EXPECT_FALSE(update()->isEnabled());
+    EXPECT_FALSE(progress()->isHidden());
+    update()->click();  // a second press is impossible while the first runs
+    RunLoop::main().runFor(std::chrono::seconds(30));
+  }
+
+  std::vector<std::string> programs() const {
+    std::vector<std::string> names;
+    for (const auto& run : system.runs()) names.push_back(run.program);
+    return names;
+  }
+
+  TestFolder folder;
+  MountingSystem system;
+  HttpTestServer server;
+  QMainWindow window;
+  FirmUpdateView* view = nullptr;
+  std::vector<std::string> next;
+};
+
+TEST_F(FirmUpdateViewTest, ShowsItsTextsAndNoProgress) {
+  EXPECT_EQ(view->findChild<QLabel*>("updateFirmwareTitle")->text().toStdString(),
+            text("INST_TXT_ALERT_FIRMUPDATE_TITLE"));
+  EXPECT_EQ(view->findChild<QLabel*>("updateFirmwareDescription")->text().toStdString(),
+            text("INST_TXT_ALERT_FIRMUPDATE_DESC"));
+  EXPECT_EQ(update()->text().toStdString(), text("BTN_UPDATE"));
+  EXPECT_TRUE(progress()->isHidden());
+  EXPECT_TRUE(update()->isEnabled());
+}
+
+TEST_F(FirmUpdateViewTest, UpdateDownloadsSavesAndInstalls) {
+  std::string saved = folder.path("home/Downloads/FWUpdate.dmg");
+  ASSERT_TRUE(makeDirectories(folder.path("home/Downloads")));
+  ASSERT_TRUE(writeFileAtomically(saved, "an older tool"));
+  pressUpdateAndWait("/tool/FWUpdate.dmg");
+
+  EXPECT_EQ(next, (std::vector<std::string>{"disable", "enable"}));
+  EXPECT_EQ(readFile(saved), std::string(200000, 'd'));
+  EXPECT_EQ(programs(), (std::vector<std::string>{"mount", "pkexec", "unmount"}));
+  EXPECT_EQ(system.runs()[0].arguments.front(), saved);
+  EXPECT_EQ(pathLastComponent(system.runs()[1].arguments.back()), "FWUpdateTool.deb");
+  EXPECT_EQ(progress()->value(), 100);
+  EXPECT_TRUE(progress()->isHidden());
+  EXPECT_FALSE(update()->isEnabled());  // the update is done
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
+  const auto& recorded = VTLogController::sharedController().OmbraSettingDictionary();
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->text("Installer.LumoraMac.FirmUpdateButton"), "Yes");
+}
+
+TEST_F(FirmUpdateViewTest, FailuresShowTheSheetAndAllowAnotherTry) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::vector<std::string> entries;
+    std::vector<std::string> programs;
+  } cases[] = {
+      {"an error status", "/tool/missing.dmg", {"FWUpdateTool.deb"}, {}},
+      {"an image without package", "/tool/FWUpdate.dmg", {".hidden"}, {"mount", "unmount"}},
+  };
+  for (const auto& c : cases) {
+    next.clear();
+    system.entries = c.entries;
+    std::size_t runsBefore = system.runs().size();
+    pressUpdateAndWait(c.path);
+
+    EXPECT_EQ(next, (std::vector<std::string>{"disable", "enable"})) << c.name;
+    auto* sheet = window.findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr) << c.name;
+    EXPECT_EQ(sheet->text().toStdString(), text("INST_TITLE_ALERT_ERROR_FIRMUPDATE")) << c.name;
+    EXPECT_EQ(sheet->informativeText().toStdString(),
+              text("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE"))
+        << c.name;
+    ASSERT_EQ(sheet->buttons().size(), 1) << c.name;
+    EXPECT_EQ(sheet->buttons()[0]->text().toStdString(), text("BTN_OK")) << c.name;
+    delete sheet;
+    std::vector<std::string> ran = programs();
+    EXPECT_EQ(std::vector<std::string>(ran.begin() + runsBefore, ran.end()), c.programs) << c.name;
+    EXPECT_TRUE(update()->isEnabled()) << c.name;
+    EXPECT_TRUE(progress()->isHidden()) << c.name;
+    EXPECT_EQ(progress()->value(), 0) << c.name;
+  }
+  EXPECT_FALSE(fileExists(folder.path("home/Downloads/missing.dmg")));
+}
+
+TEST_F(FirmUpdateViewTest, LeavingWithoutUpdateRecordsNothing) {
+  view->sendLog();
+  EXPECT_EQ(VTLogController::sharedController().OmbraSettingDictionary(), Dict());
+}
+
+}  // namespace
+}  // namespace vt
