@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "foundation/files.h"
+
 namespace vt {
 namespace {
 
@@ -105,8 +107,14 @@ Value VTXMLConverter::copyNodeValue(const pugi::xml_node& node) {
 
 std::optional<Dict> VTXMLConverter::copyDictWithURLString(const std::string& urlString) {
   std::string path = urlString.starts_with("file://") ? urlString.substr(7) : urlString;
+  std::optional<std::string> bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  return copyDictWithData(*bytes);
+}
+
+std::optional<Dict> VTXMLConverter::copyDictWithData(std::string_view bytes) {
   pugi::xml_document document;
-  if (!document.load_file(path.c_str())) return std::nullopt;
+  if (!document.load_buffer(bytes.data(), bytes.size())) return std::nullopt;
   Value value = copyNodeValue(document);
   if (const Dict* dict = value.asDict()) return *dict;
   return std::nullopt;

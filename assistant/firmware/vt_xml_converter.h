@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -30,6 +31,8 @@ class VTXMLConverter {
   // The document of a file (a path or a "file://" address) as {"<root name>": ...}, or none
   // when it cannot be read or parsed.
   static std::optional<Dict> copyDictWithURLString(const std::string& urlString);
+  // The same for the bytes of a document.
+  static std::optional<Dict> copyDictWithData(std::string_view bytes);
   static Value copyNodeValue(const pugi::xml_node& node);
   // The child elements of node named path.
   static std::vector<pugi::xml_node> nodesOf(const pugi::xml_node& node, const std::string& path);
