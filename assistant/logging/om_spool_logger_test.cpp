@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "assistant/logging/analytics_spool.h"
+#include "assistant/logging/testing/upload_events.h"
 #include "foundation/files.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
@@ -23,20 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr auto kWorkTimeout = std::chrono::seconds(30);
-
-// The lines of an upload body with their time stamps cut off, for comparison.
-std::vector<std::string> eventsOf(const std::string& body) {
-  std::vector<std::string> events;
-  std::size_t start = 0;
-  while (start < body.size()) {
-    std::size_t end = body.find('\n', start);
-    std::string line = body.substr(start, end - start);
-    std::size_t afterTime = line.find("\",", 0);
-    events.push_back(afterTime == std::string::npos ? line : "{" + line.substr(afterTime + 2));
-    start = end == std::string::npos ? body.size() : end + 1;
-  }
-  return events;
-}
 
 // A loopback port on which nothing listens: bound for a moment, then closed.
 int closedLoopbackPort() {
@@ -87,8 +74,8 @@ TEST_F(OmSpoolLoggerTest, UploadsTheSpoolAsJsonLinesAndClearsWhatWasAccepted) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].header("Content-Type"), "application/x-ndjson");
-  EXPECT_THAT(requests[0].body, testing::StartsWith("{\"time\":\""));
-  EXPECT_THAT(eventsOf(requests[0].body),
+  EXPECT_THAT(requests[0].body, ::testing::StartsWith("{\"time\":\""));
+  EXPECT_THAT(testing::eventsWithoutTime(requests[0].body),
               ElementsAre("{\"Installer.LumoraMac.AppStore\":\"Yes\"}",
                           "{\"Installer.LumoraMac.Interface\":\"WiFi\",\"Installer.LumoraMac."
                           "LaunchWLAN\":\"Auto\"}"));
@@ -153,7 +140,7 @@ TEST_F(OmSpoolLoggerTest, FailedUploadKeepsTheSpoolForALaterTry) {
   finish();
   auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_THAT(eventsOf(requests[1].body),
+  EXPECT_THAT(testing::eventsWithoutTime(requests[1].body),
               ElementsAre("{\"Installer.LumoraMac.AppStore\":\"Yes\"}",
                           "{\"Installer.kOMFirmUpdateButton.kOMSetupComplete\":\"Yes\"}"));
   EXPECT_THAT(spool().pending().files, IsEmpty());
@@ -173,7 +160,7 @@ TEST_F(OmSpoolLoggerTest, ConfigurationSetsRotationAndRetention) {
   finish();
   auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_THAT(eventsOf(requests[0].body),
+  EXPECT_THAT(testing::eventsWithoutTime(requests[0].body),
               ElementsAre("{\"Installer.LumoraMac.Interface\":\"WiFi\"}"));
 }
 
