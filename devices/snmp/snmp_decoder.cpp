@@ -1,9 +1,22 @@
+#include <bit>
 #include <cstring>
 
 #include "devices/snmp/snmp_codec.h"
 
 namespace vt {
 namespace {
+
+// Four bytes below 0x80, each a whole arc, widened side by side into four arcs.
+void storeFourArcs(std::uint16_t* arcs, std::uint32_t four) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t x = four;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    std::memcpy(arcs, &x, sizeof x);
+  } else {
+    for (int j = 0; j < 4; ++j) arcs[j] = static_cast<std::uint16_t>((four >> (24 - 8 * j)) & 0xFF);
+  }
+}
 
 // Reads elements front to back; every length must stay inside the bytes given.
 class Reader {
@@ -68,27 +81,38 @@ class Reader {
       return true;
     }
     std::size_t capacity = name->count;
-    if (!name->arcs || capacity < 2) return false;
-    name->arcs[0] = static_cast<std::uint16_t>(content[0] / 40);
-    name->arcs[1] = static_cast<std::uint16_t>(content[0] % 40);
+    // A local, because the stores below could alias the name as far as the compiler knows.
+    std::uint16_t* arcs = name->arcs;
+    if (!arcs || capacity < 2) return false;
+    arcs[0] = static_cast<std::uint16_t>(content[0] / 40);
+    arcs[1] = static_cast<std::uint16_t>(content[0] % 40);
     std::size_t count = 2;
-    std::uint32_t arc = 0;
-    bool open = false;
-    for (std::size_t k = 1; k < n; ++k) {
-      std::uint8_t b = content[k];
-      arc |= b & 0x7Fu;
-      if (b & 0x80) {
+    const std::uint8_t* at = content + 1;
+    const std::uint8_t* end = content + n;
+    while (at < end) {
+      // Most arcs are one byte below 0x80: four of them are taken at once.
+      if (end - at >= 4 && count + 4 <= capacity) {
+        std::uint32_t four;
+        std::memcpy(&four, at, sizeof four);
+        if ((four & 0x80808080u) == 0) {
+          storeFourArcs(arcs + count, four);
+          count += 4;
+          at += 4;
+          continue;
+        }
+      }
+      std::uint32_t arc = 0;
+      for (;;) {
+        if (at == end) return false;  // the last arc has no final byte
+        std::uint8_t b = *at++;
+        arc |= b & 0x7Fu;
+        if (!(b & 0x80)) break;
         if (arc >= 512) return false;  // the arc would pass 65535
         arc <<= 7;
-        open = true;
-        continue;
       }
       if (count >= capacity) return false;
-      name->arcs[count++] = static_cast<std::uint16_t>(arc);
-      arc = 0;
-      open = false;
+      arcs[count++] = static_cast<std::uint16_t>(arc);
     }
-    if (open) return false;  // the last arc has no final byte
     name->count = static_cast<std::uint16_t>(count);
     return true;
   }

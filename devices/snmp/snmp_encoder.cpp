@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 
 #include "devices/snmp/snmp_codec.h"
@@ -9,13 +10,27 @@ namespace {
 constexpr std::size_t kMaxElementContent = 65535;
 constexpr std::size_t kCannotEncode = SIZE_MAX;
 
-bool isIntegerLike(std::uint64_t type) {
-  return type == kVTSNMPTagBoolean || type == kVTSNMPTagInteger || type == kVTSNMPTagCounter ||
-         type == kVTSNMPTagGauge || type == kVTSNMPTagTimeTicks;
-}
+enum class Kind { Integer, Octets, Null, ObjectIdentifier, Unsendable };
 
-bool isOctetLike(std::uint64_t type) {
-  return type == kVTSNMPTagOctetString || type == kVTSNMPTagIpAddress || type == kVTSNMPTagOpaque;
+Kind kindOf(std::uint64_t type) {
+  switch (type) {
+    case kVTSNMPTagNull:
+      return Kind::Null;
+    case kVTSNMPTagBoolean:
+    case kVTSNMPTagInteger:
+    case kVTSNMPTagCounter:
+    case kVTSNMPTagGauge:
+    case kVTSNMPTagTimeTicks:
+      return Kind::Integer;
+    case kVTSNMPTagOctetString:
+    case kVTSNMPTagIpAddress:
+    case kVTSNMPTagOpaque:
+      return Kind::Octets;
+    case kVTSNMPTagObjectIdentifier:
+      return Kind::ObjectIdentifier;
+    default:
+      return Kind::Unsendable;
+  }
 }
 
 std::size_t lengthOfLength(std::size_t n) {
@@ -31,31 +46,55 @@ std::size_t elementSize(std::size_t content) {
 // The low 32 bits as a signed number, in the shortest two's-complement form.
 std::size_t integerContentLength(std::uint64_t value) {
   auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  std::size_t n = 1;
-  while (n < 4 && (v < -(1 << (8 * n - 1)) || v >= (1 << (8 * n - 1)))) ++n;
-  return n;
+  auto magnitude = static_cast<std::uint32_t>(v < 0 ? ~v : v);  // what the sign bits must cover
+  return magnitude < 0x80 ? 1 : magnitude < 0x8000 ? 2 : magnitude < 0x800000 ? 3 : 4;
 }
 
 std::size_t arcLength(std::uint16_t arc) {
   return arc < 0x80 ? 1 : arc < 0x4000 ? 2 : 3;
 }
 
+// Most arcs are below 0x80 and take one byte: four of them are checked at once.
+constexpr std::uint64_t kAboveOneByte = 0xFF80FF80FF80FF80ull;
+
+std::uint64_t fourArcs(const std::uint16_t* arcs) {
+  std::uint64_t four;
+  std::memcpy(&four, arcs, sizeof four);
+  return four;
+}
+
 std::size_t oidContentLength(const oidm* name) {
   if (!name || name->length < 2 || !name->arcs) return kCannotEncode;
   if (40 * name->arcs[0] + name->arcs[1] >= 0x80) return kCannotEncode;
+  const std::uint16_t* arcs = name->arcs;
   std::size_t n = 1;
-  for (std::size_t j = 2; j < name->length; ++j) n += arcLength(name->arcs[j]);
+  std::size_t j = 2;
+  for (; j + 4 <= name->length; j += 4) {
+    if ((fourArcs(arcs + j) & kAboveOneByte) == 0) {
+      n += 4;
+    } else {
+      n += arcLength(arcs[j]) + arcLength(arcs[j + 1]) + arcLength(arcs[j + 2]) +
+           arcLength(arcs[j + 3]);
+    }
+  }
+  for (; j < name->length; ++j) n += arcLength(arcs[j]);
   return n;
 }
 
 std::size_t valueContentLength(const VTSNMPVarBind& b) {
-  if (isIntegerLike(b.type)) return integerContentLength(b.integer);
-  if (isOctetLike(b.type)) {
-    if (!b.octets || (b.octets->length > 0 && !b.octets->data)) return kCannotEncode;
-    return b.octets->length;
+  switch (kindOf(b.type)) {
+    case Kind::Null:
+      return 0;
+    case Kind::Integer:
+      return integerContentLength(b.integer);
+    case Kind::Octets:
+      if (!b.octets || (b.octets->length > 0 && !b.octets->data)) return kCannotEncode;
+      return b.octets->length;
+    case Kind::ObjectIdentifier:
+      return oidContentLength(b.oidValue);
+    case Kind::Unsendable:
+      break;
   }
-  if (b.type == kVTSNMPTagNull) return 0;
-  if (b.type == kVTSNMPTagObjectIdentifier) return oidContentLength(b.oidValue);
   return kCannotEncode;
 }
 
@@ -74,11 +113,17 @@ class Writer {
   std::uint8_t* position() const { return p_; }
 
   void header(std::uint8_t tag, std::size_t length) {
+    if (length < 0x80) {
+      p_[0] = tag;
+      p_[1] = static_cast<std::uint8_t>(length);
+      p_ += 2;
+      return;
+    }
     *p_++ = tag;
     if (length >= 0x100) {
       *p_++ = 0x82;
       *p_++ = static_cast<std::uint8_t>(length >> 8);
-    } else if (length >= 0x80) {
+    } else {
       *p_++ = 0x81;
     }
     *p_++ = static_cast<std::uint8_t>(length);
@@ -97,27 +142,62 @@ class Writer {
     p_ += n;
   }
 
-  void oid(const oidm& name) {
-    header(kVTSNMPTagObjectIdentifier, oidContentLength(&name));
-    *p_++ = static_cast<std::uint8_t>(40 * name.arcs[0] + name.arcs[1]);
-    for (std::size_t j = 2; j < name.length; ++j) {
-      std::uint16_t arc = name.arcs[j];
-      if (arc >= 0x4000) *p_++ = static_cast<std::uint8_t>(0x80 | (arc >> 14));
-      if (arc >= 0x80) *p_++ = static_cast<std::uint8_t>(0x80 | ((arc >> 7) & 0x7F));
-      *p_++ = static_cast<std::uint8_t>(arc & 0x7F);
+  void oid(const oidm& name, std::size_t contentLength) {
+    header(kVTSNMPTagObjectIdentifier, contentLength);
+    // Locals, because every byte written could alias the name as far as the compiler knows.
+    const std::uint16_t* arcs = name.arcs;
+    const std::size_t length = name.length;
+    *p_++ = static_cast<std::uint8_t>(40 * arcs[0] + arcs[1]);
+    std::size_t j = 2;
+    while (j < length) {
+      std::uint64_t four = j + 4 <= length ? fourArcs(arcs + j) : kAboveOneByte;
+      if ((four & kAboveOneByte) == 0) {
+        fourBytes(four);
+        j += 4;
+      } else {
+        arc(arcs[j++]);
+      }
     }
   }
 
+  void arc(std::uint16_t a) {
+    if (a >= 0x4000) *p_++ = static_cast<std::uint8_t>(0x80 | (a >> 14));
+    if (a >= 0x80) *p_++ = static_cast<std::uint8_t>(0x80 | ((a >> 7) & 0x7F));
+    *p_++ = static_cast<std::uint8_t>(a & 0x7F);
+  }
+
+  // Four one-byte arcs, their low bytes side by side.
+  void fourBytes(std::uint64_t four) {
+    if constexpr (std::endian::native == std::endian::little) {
+      auto packed =
+          static_cast<std::uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                     ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+      std::memcpy(p_, &packed, sizeof packed);
+      p_ += 4;
+    } else {
+      std::uint16_t lanes[4];
+      std::memcpy(lanes, &four, sizeof lanes);
+      for (std::uint16_t lane : lanes) *p_++ = static_cast<std::uint8_t>(lane);
+    }
+  }
+
+  // The value of a binding that pass 1 measured: its kind is sendable.
   void value(const VTSNMPVarBind& b) {
     auto tag = static_cast<std::uint8_t>(b.type);
-    if (isIntegerLike(b.type)) {
-      integer(tag, b.integer);
-    } else if (isOctetLike(b.type)) {
-      bytes(tag, b.octets->data, b.octets->length);
-    } else if (b.type == kVTSNMPTagNull) {
-      header(tag, 0);
-    } else {
-      oid(*b.oidValue);
+    switch (kindOf(b.type)) {
+      case Kind::Null:
+        header(tag, 0);
+        break;
+      case Kind::Integer:
+        integer(tag, b.integer);
+        break;
+      case Kind::Octets:
+        bytes(tag, b.octets->data, b.octets->length);
+        break;
+      case Kind::ObjectIdentifier:
+      case Kind::Unsendable:
+        oid(*b.oidValue, oidContentLength(b.oidValue));
+        break;
     }
   }
 
@@ -147,13 +227,17 @@ int VTSNMPEncodePdu(VTSNMPPdu& pdu, std::uint8_t* output, std::size_t capacity,
   }
 
   // Pass 1: measure every element.
+  std::size_t nameLengths[kVTSNMPMaxBindings];
   std::size_t listContent = 0;
   for (std::uint64_t i = 0; i < pdu.bindingCount; ++i) {
     VTSNMPVarBind& b = pdu.bindings[i];
-    std::size_t content =
-        sum({elementSize(oidContentLength(b.name)), elementSize(valueContentLength(b))});
-    if (content == kCannotEncode || content > kMaxElementContent)
+    nameLengths[i] = oidContentLength(b.name);
+    std::size_t valueLength = valueContentLength(b);
+    if (nameLengths[i] > kMaxElementContent || valueLength > kMaxElementContent) {
       return kVTSNMPEncodingOrReplyFailure;
+    }
+    std::size_t content = elementSize(nameLengths[i]) + elementSize(valueLength);
+    if (content > kMaxElementContent) return kVTSNMPEncodingOrReplyFailure;
     b.encodedLength = static_cast<std::uint16_t>(content);
     listContent += elementSize(content);
   }
@@ -179,7 +263,7 @@ int VTSNMPEncodePdu(VTSNMPPdu& pdu, std::uint8_t* output, std::size_t capacity,
   for (std::uint64_t i = 0; i < pdu.bindingCount; ++i) {
     const VTSNMPVarBind& b = pdu.bindings[i];
     w.header(kVTSNMPTagSequence, b.encodedLength);
-    w.oid(*b.name);
+    w.oid(*b.name, nameLengths[i]);
     w.value(b);
   }
   outLength = static_cast<std::uint16_t>(w.position() - output);

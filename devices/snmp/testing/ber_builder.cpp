@@ -38,11 +38,14 @@ Data berOctets(std::string_view bytes, std::uint8_t tag) {
 }
 
 Data berOid(std::initializer_list<std::uint32_t> arcs) {
-  std::vector<std::uint32_t> a(arcs);
+  return berOid(std::vector<std::uint16_t>(arcs.begin(), arcs.end()));
+}
+
+Data berOid(const std::vector<std::uint16_t>& a) {
   Data content{static_cast<std::uint8_t>(40 * a[0] + a[1])};
   for (std::size_t j = 2; j < a.size(); ++j) {
     Data groups{static_cast<std::uint8_t>(a[j] & 0x7F)};
-    for (std::uint32_t rest = a[j] >> 7; rest > 0; rest >>= 7) {
+    for (std::uint32_t rest = a[j] >> 7u; rest > 0; rest >>= 7) {
       groups.insert(groups.begin(), static_cast<std::uint8_t>(0x80 | (rest & 0x7F)));
     }
     content.insert(content.end(), groups.begin(), groups.end());

@@ -18,6 +18,7 @@ Data ber(std::uint8_t tag, const Data& content);
 Data berInteger(std::int64_t value, std::uint8_t tag = kVTSNMPTagInteger);
 Data berOctets(std::string_view bytes, std::uint8_t tag = kVTSNMPTagOctetString);
 Data berOid(std::initializer_list<std::uint32_t> arcs);
+Data berOid(const std::vector<std::uint16_t>& arcs);
 Data berNull();
 Data joined(std::initializer_list<Data> parts);
 Data berBinding(const Data& name, const Data& value);
