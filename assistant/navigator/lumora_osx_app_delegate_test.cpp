@@ -14,7 +14,9 @@
 #include "foundation/clock.h"
 #include "foundation/files.h"
 #include "foundation/notification_center.h"
+#include "foundation/plist.h"
 #include "foundation/run_loop.h"
+#include "gui/application.h"
 #include "platform/fake/fake_system.h"
 
 namespace vt {
@@ -248,6 +250,114 @@ TEST_F(NavigatorTest, TheCloseBoxIsRefusedWhileASearchRuns) {
   EXPECT_FALSE(nav->window().close());
   settle(*nav);
   EXPECT_TRUE(nav->window().close());
+}
+
+// The device-not-found alert for each connection kind, with and without the medium's series
+// code; text(key, fallback) gives what the string table in force shows for a key.
+void expectNotFoundAlerts(
+    const std::function<std::string(const char* key, const char* fallback)>& text,
+    const std::function<std::unique_ptr<LumoraOSXAppDelegate>(const char* seriesCode)>& make) {
+  const std::string network =
+      text("INST_TXT_ALERT_WIFI_DEVICENOTFOUND", "No device could be found over the network");
+  const std::string usb =
+      text("INST_TXT_ALERT_DEVICENOTFOUND_DESC1", "No device could be found over the network") +
+      "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC2", "Click \"WEB\" to check the details.") +
+      "\n\n";
+  const std::string web =
+      text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
+  const std::string confirm =
+      text("INST_TXT_ALERT_CONFIRM_DEVICENOTFOUND_WIFI", "Push the gear button");
+  const std::string ok = text("BTN_OK", "OK");
+  struct Case {
+    VTConnectionType type;
+    const char* seriesCode;
+    std::string informative;
+    std::vector<std::string> buttons;
+  };
+  const Case cases[] = {
+      {VTConnectionTypeUSB, "", usb + confirm, {ok}},
+      {VTConnectionTypeUSB, "px", usb + confirm, {ok}},
+      {VTConnectionTypeWiredLAN, "", network + confirm, {ok}},
+      {VTConnectionTypeWiredLAN, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
+      {VTConnectionTypeWirelessOption, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<LumoraOSXAppDelegate> nav = make(c.seriesCode);
+    setCurrentConnectionType(c.type);
+    EXPECT_EQ(nav->listAlert(),
+              (gui::Alert{gui::Alert::Style::Informational,
+                          text("INST_TXT_ALERT_DEVICENOTFOUND", "Device not found"), c.informative,
+                          c.buttons}))
+        << c.type << " " << c.seriesCode;
+  }
+}
+
+TEST_F(NavigatorTest, TheDeviceNotFoundAlertSpeaksTheShippedTexts) {
+  Dict table = readPlistDict(medium.path("LumoraOSX/Resources/en.lproj/Localizable.plist"));
+  expectNotFoundAlerts(
+      [&](const char* key, const char*) {
+        EXPECT_TRUE(table.contains(key)) << key;
+        return table.text(key);
+      },
+      [&](const char* seriesCode) {
+        writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}},
+                    Dict{{"HWKSeriesCode", seriesCode}});
+        return std::make_unique<LumoraOSXAppDelegate>(services);
+      });
+}
+
+TEST_F(NavigatorTest, TheDeviceNotFoundAlertFallsBackWithoutAStringTable) {
+  ASSERT_EQ(std::remove(medium.path("LumoraOSX/Resources/en.lproj").c_str()), 0);
+  expectNotFoundAlerts([](const char*, const char* fallback) { return std::string(fallback); },
+                       [&](const char* seriesCode) {
+                         writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}},
+                                     Dict{{"HWKSeriesCode", seriesCode}});
+                         return std::make_unique<LumoraOSXAppDelegate>(services);
+                       });
+}
+
+TEST_F(NavigatorTest, TheInstallerRunsOnTheMediumsPackageWhileTheWindowIsHidden) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}}, {},
+              Dict{{"PkgInfo", Dict{{"PkgLocation", "Drivers"}, {"PkgName", "driver 1.0.deb"}}}});
+  ASSERT_TRUE(medium.writeFile("Drivers/driver 1.0.deb", "package"));
+  LumoraOSXAppDelegate* running = nullptr;
+  std::vector<bool> windowShownDuringInstall;
+  services.launchPackage = [&, real = LumoraOSXAppDelegate::defaultServices().launchPackage] {
+    windowShownDuringInstall.push_back(running->window().isVisible());
+    real();
+  };
+  auto nav = start();
+  running = nav.get();
+  nav->window().show();
+  settle(*nav);
+  nav->rightMostButtonClicked();  // the device screen, without a device
+  nav->rightMostButtonClicked();  // the App Store screen
+  EXPECT_TRUE(system.runs().empty());
+  RunLoop::main().runFor(seconds(1));
+  EXPECT_EQ(system.runs(),
+            (std::vector<platform::FakeSystem::Run>{
+                {"pkexec", {"apt-get", "install", "-y", medium.path("Drivers/driver 1.0.deb")}}}));
+  EXPECT_EQ(windowShownDuringInstall, std::vector<bool>{false});
+  EXPECT_TRUE(nav->window().isVisible());
+  EXPECT_EQ(shown(*nav), kSetupCompleteView);
+}
+
+TEST_F(NavigatorTest, WithoutTheWizardsBundleTheWindowReturnsWithTheAlertAndNextEnabled) {
+  writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}}, Dict{{"HWKSeriesCode", "px"}},
+              Dict{{"Skyloom", "Utilities/Missing"}});
+  auto nav = start();
+  nav->window().show();
+  nav->rightMostButtonClicked();  // wireless LAN
+  settle(*nav);
+  EXPECT_TRUE(nav->isSkyloom());
+  EXPECT_FALSE(nav->skyloomCommand());
+  EXPECT_TRUE(nav->window().isVisible());
+  EXPECT_FALSE(gui::isApplicationHidden());
+  EXPECT_EQ(shown(*nav), kChooseDeviceView);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].buttons.size(), 2u);
+  EXPECT_TRUE(nav->rightMostButton()->isEnabled());
+  EXPECT_TRUE(terminated.empty());
 }
 
 }  // namespace
