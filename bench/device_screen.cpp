@@ -1,0 +1,143 @@
+// The device screen while its list fills: 20 machines announced through the fake DNS-SD backend,
+// 10 of them answering the "ActiveIF" read from SNMP peers on loopback (127.0.2.1 to .10) and 10
+// never answering (127.0.2.11 to .20). The real SNMP client does every read, off the GUI thread.
+// A 1 ms timer on the GUI thread's event loop measures its longest stall; the goal is none over
+// 50 ms. One iteration lasts as long as the list takes to fill (each silent machine costs its
+// three tries of two attempts). Needs root for port 161.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assistant/catalog/test_medium.h"
+#include "assistant/screens/choose_device_view.h"
+#include "assistant/screens/screen_factory.h"
+#include "assistant/screens/screen_names.h"
+#include "assistant/screens/screen_test_support.h"
+#include "devices/snmp/snmp_settings.h"
+#include "devices/snmp/testing/ber_builder.h"
+#include "devices/snmp/testing/udp_responder.h"
+#include "foundation/run_loop.h"
+#include "gui/qt_run_loop.h"
+#include "platform/fake/fake_dnssd.h"
+
+namespace {
+
+using namespace vt;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kMachines = 20;
+const std::string kPdl = "_pdl-datastream._tcp.";
+
+std::string addressOf(int machine) {
+  return "127.0.2." + std::to_string(machine + 1);
+}
+
+// Answers every GetRequest with ActiveIF 2 (wireless LAN), in the community it was asked in.
+std::vector<testing::CraftedReply> answerWireless(const Data& request, int) {
+  testing::ReceivedRequest asked = testing::decodeRequest(request);
+  if (!asked.decoded) return {};
+  Data name = testing::berOid({1, 3, 6, 1, 4, 1, 2435, 2, 4, 4, 1240, 1, 2, 0});
+  return {{testing::berMessage(asked.requestId, 0, 0,
+                               {testing::berBinding(name, testing::berInteger(2))}, 0xA2,
+                               asked.community)}};
+}
+
+// The GUI thread's longest time between two turns of its event loop.
+class StallProbe {
+ public:
+  StallProbe() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      Steady::time_point now = Steady::now();
+      longest_ = std::max(longest_, now - last_);
+      last_ = now;
+    });
+    last_ = Steady::now();
+    timer_.start(1);
+  }
+  double longestMilliseconds() const {
+    return std::chrono::duration<double, std::milli>(longest_).count();
+  }
+
+ private:
+  QTimer timer_;
+  Steady::time_point last_;
+  Steady::duration longest_{};
+};
+
+void BM_DeviceListFills(benchmark::State& state) {
+  TestMedium medium;
+  linkAssistantResources(medium.path("LumoraOSX"));
+  Dict common = TestMedium::commonInfo();
+  common.set("BonjourNetwork", kPdl);
+  medium.writeCommonInfo(common);
+  medium.writeCDInfo(Dict{{"ContainedModel", Dict{{"Vantrel ZX-310", true}}}});
+  std::vector<std::unique_ptr<testing::UdpResponder>> peers;
+  for (int m = 0; m < kMachines; m += 2) {
+    peers.push_back(std::make_unique<testing::UdpResponder>(addressOf(m), answerWireless));
+    if (!peers.back()->bound()) {
+      state.SkipWithError("the SNMP peers need port 161 on loopback (root)");
+      return;
+    }
+  }
+  platform::FakeDnsSd dnssd;
+  setCurrentConnectionType(VTConnectionTypeWirelessLAN);
+
+  double longestStall = 0;
+  int listed = 0;
+  for (auto _ : state) {
+    std::unique_ptr<Screen> screen = loadScreen(kChooseDeviceView);
+    auto* view = static_cast<ChooseDeviceView*>(screen.get());
+    view->setSearchModelList({"Vantrel ZX-310"});
+    view->show();
+    view->startBrowsing();
+    Steady::time_point start = Steady::now();
+    StallProbe probe;
+    // Announced in turn: a machine that answers, one that never does.
+    for (int m = 0; m < kMachines; ++m) {
+      NetServiceRef service = dnssd.announce("printer " + std::to_string(100 + m), kPdl);
+      dnssd.completeResolve(service, platform::txtRecord({"usb_MFG=Vantrel", "usb_MDL=ZX-310"}),
+                            {platform::socketAddressFromText(addressOf(m))});
+    }
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [view] {
+      if (view->pendingChecks() == 0) RunLoop::main().stop();
+    });
+    done.start(10);
+    RunLoop::main().run();
+    state.SetIterationTime(std::chrono::duration<double>(Steady::now() - start).count());
+    longestStall = std::max(longestStall, probe.longestMilliseconds());
+    listed = view->deviceArrayControllerCnt();
+    if (listed != kMachines / 2) {
+      state.SkipWithError("the list does not hold the machines that answer");
+    }
+    view->stopBrowsing();
+  }
+  state.counters["longest_stall_ms"] = longestStall;
+  state.counters["listed"] = listed;
+}
+BENCHMARK(BM_DeviceListFills)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The screen is a real widget; without a display it runs on Qt's offscreen platform.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  vt::gui::QtRunLoop loop;
+  vt::RunLoop::setMain(&loop);
+  vt::VTSNMPUseDefaultCommunity();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  vt::RunLoop::setMain(nullptr);
+  return 0;
+}
