@@ -23,7 +23,13 @@ int VTSNMPTransact(VTSNMPPdu& pdu, const char* host) {
   if (outcome != platform::DatagramOutcome::Exchanged) return kVTSNMPAddressOrSocketFailure;
 
   // An empty receive fails on the first tag byte: a missing reply ends as 5 too.
-  return VTSNMPDecodePdu(pdu, reply, received);
+  const std::uint8_t* community = pdu.community;
+  std::uint16_t communityLength = pdu.communityLength;
+  int result = VTSNMPDecodePdu(pdu, reply, received);
+  // The reply's community is never looked at; keep the record from pointing into this frame.
+  pdu.community = community;
+  pdu.communityLength = communityLength;
+  return result;
 }
 
 }  // namespace vt
