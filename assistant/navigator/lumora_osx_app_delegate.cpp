@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QVBoxLayout>
 #include <chrono>
 #include <thread>
@@ -219,7 +218,7 @@ std::string LumoraOSXAppDelegate::text(const char* key, const char* fallback) co
 
 void LumoraOSXAppDelegate::awakeFromNib() {
   window_.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-  window_.statusBar()->setSizeGripEnabled(false);
+  // No resize indicator: the window has no status bar, whose size grip it would be.
   canWindowClose_ = true;
   windowTitle_ = bundleName();
   if (VTTestControllerClient::isTesting())
