@@ -38,6 +38,11 @@ void activateApplication(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+  // An alert open on the window stays in front of it, with or without a window manager.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 }  // namespace vt::gui

@@ -1,0 +1,36 @@
+#include "gui/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+
+#include "foundation/run_loop.h"
+#include "gui/alert.h"
+
+namespace vt::gui {
+namespace {
+
+TEST(Application, HidingAndActivatingKeepAnOpenSheetInFrontOfItsWindow) {
+  QWidget window;
+  QWidget other;
+  window.show();
+  other.show();
+  beginSheet(Alert{Alert::Style::Informational, "Device not found", "", {"OK"}}, &window, nullptr);
+  QWidget* sheet = QApplication::activeModalWidget();
+  ASSERT_NE(sheet, nullptr);
+
+  hideApplication();
+  EXPECT_TRUE(isApplicationHidden());
+  EXPECT_FALSE(window.isVisible() || other.isVisible() || sheet->isVisible());
+
+  activateApplication(&window);
+  RunLoop::main().runFor(std::chrono::milliseconds(20));
+  EXPECT_FALSE(isApplicationHidden());
+  EXPECT_TRUE(window.isVisible() && other.isVisible() && sheet->isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), sheet);
+  sheet->close();
+}
+
+}  // namespace
+}  // namespace vt::gui
