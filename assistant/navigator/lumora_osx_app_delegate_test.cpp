@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <fstream>
 
 #include "assistant/catalog/test_medium.h"
 #include "assistant/screens/connection_type_view.h"
+#include "assistant/screens/model_list_view.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
 #include "assistant/screens/screen_test_support.h"
@@ -358,6 +360,85 @@ TEST_F(NavigatorTest, WithoutTheWizardsBundleTheWindowReturnsWithTheAlertAndNext
   EXPECT_EQ(alerts[0].buttons.size(), 2u);
   EXPECT_TRUE(nav->rightMostButton()->isEnabled());
   EXPECT_TRUE(terminated.empty());
+}
+
+TEST_F(NavigatorTest, TheModelListLeadsToTheChosenModelAndTheSearchLooksOnlyForIt) {
+  struct Case {
+    const char* model;
+    std::string screen;
+    std::size_t connectionRows;
+  };
+  const Case cases[] = {
+      {"Vantrel PX-1", kChooseDeviceView, 0},    // USB only: straight to a USB search
+      {"Vantrel PX-2", kConnectionTypeView, 3},  // code 3: wireless LAN, wired LAN, USB
+  };
+  for (const Case& c : cases) {
+    writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)},
+                     {"Vantrel PX-1", interfaces(true, false, false)}});
+    auto nav = start();
+    auto* list = static_cast<ModelListView*>(nav->currentScreen());
+    ASSERT_EQ(list->layoutName(), kModelListView);
+    ASSERT_EQ(list->rows(), (std::vector<Dict>{Dict{{"model", "Vantrel PX-1"}},
+                                               Dict{{"model", "Vantrel PX-2"}}}));
+    EXPECT_EQ(list->choosedModelName(), "Vantrel PX-1");
+    list->setChoosedModel(c.model);
+    nav->rightMostButtonClicked();
+    ASSERT_EQ(shown(*nav), c.screen) << c.model;
+    EXPECT_EQ(nav->choosedModel(), c.model);
+    if (c.connectionRows) {
+      auto* types = static_cast<ConnectionTypeView*>(nav->currentScreen());
+      ASSERT_EQ(types->radioRows().size(), c.connectionRows);
+      types->radioRows()[1]->setChecked(true);
+      nav->rightMostButtonClicked();
+      EXPECT_EQ(currentConnectionType(), VTConnectionTypeWiredLAN);
+    } else {
+      EXPECT_EQ(currentConnectionType(), VTConnectionTypeUSB);
+    }
+    ASSERT_EQ(shown(*nav), kChooseDeviceView) << c.model;
+    EXPECT_EQ(nav->chooseDeviceViewController()->searchModelList(),
+              std::vector<std::string>{c.model});
+    settle(*nav);
+  }
+}
+
+TEST_F(NavigatorTest, SearchesWaitInCyclesByConnectionTypeAndRefreshWaitsInThreeSecondCycles) {
+  struct Case {
+    std::size_t row;  // of wireless LAN, wired LAN, USB
+    VTConnectionType type;
+    Duration cycle;
+  };
+  const Case cases[] = {
+      {0, VTConnectionTypeWirelessLAN, seconds(1)},
+      {1, VTConnectionTypeWiredLAN, seconds(2)},
+      {2, VTConnectionTypeUSB, seconds(2)},
+  };
+  setSkyloomStatus(1);  // the wizard started by the empty wireless search: back, nothing else
+  auto cycles = [this](std::size_t from, Duration cycle) {
+    std::vector<Duration> sleeps = fake.sleeps();
+    return std::count(sleeps.begin() + static_cast<std::ptrdiff_t>(from), sleeps.end(), cycle);
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}});
+    auto nav = start();
+    static_cast<ConnectionTypeView*>(nav->currentScreen())->radioRows()[c.row]->setChecked(true);
+    std::size_t before = fake.sleeps().size();
+    nav->rightMostButtonClicked();
+    ASSERT_EQ(currentConnectionType(), c.type);
+    settle(*nav);
+    EXPECT_EQ(cycles(before, c.cycle), 10) << c.type;
+    EXPECT_EQ(alerts.size(), c.type == VTConnectionTypeWirelessLAN ? 0u : 1u) << c.type;
+
+    before = fake.sleeps().size();
+    QAction* refresh = nav->chooseDeviceViewController()->findChild<QAction*>("refreshBrowsing");
+    ASSERT_NE(refresh, nullptr);
+    refresh->trigger();
+    EXPECT_FALSE(nav->canWindowClose());
+    settle(*nav);
+    EXPECT_EQ(cycles(before, seconds(3)), 10) << c.type;
+    EXPECT_EQ(alerts.size(), c.type == VTConnectionTypeWirelessLAN ? 1u : 2u) << c.type;
+    EXPECT_TRUE(nav->rightMostButton()->isEnabled());
+  }
 }
 
 }  // namespace
