@@ -28,14 +28,14 @@ constexpr const char* kPeer = "127.0.0.64";
 const std::string kModel = "1.3.6.1.4.1.2435.99.1.1.0";
 const std::string kSetting = "1.3.6.1.4.1.2435.99.2.1.0";
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
 };
 
 // Runs vtdiag with its standard output and error kept apart.
-Run vtdiag(const std::vector<std::string>& arguments) {
+Outcome vtdiag(const std::vector<std::string>& arguments) {
   vt::TestFolder folder;
   std::vector<char*> argv{const_cast<char*>(VTDIAG_PATH)};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,7 +47,7 @@ Run vtdiag(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addopen(&actions, 2, folder.path("err").c_str(), O_WRONLY | O_CREAT,
                                    0600);
   pid_t pid = 0;
-  Run run;
+  Outcome run;
   if (posix_spawn(&pid, VTDIAG_PATH, &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -68,29 +68,29 @@ class VtdiagSNMP : public ::testing::Test {
 };
 
 TEST_F(VtdiagSNMP, GetPrintsTheResultAsAPropertyList) {
-  Run run = vtdiag({"snmp", "get", kAgent, kModel + ":2", kSetting + ":1"});
+  Outcome run = vtdiag({"snmp", "get", kAgent, kModel + ":2", kSetting + ":1"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(vt::parsePlist(run.out),
             vt::Value(vt::Dict{{kModel, "VT-1000 series"}, {kSetting, vt::Value(3)}}));
 }
 
 TEST_F(VtdiagSNMP, SetWritesAndTellsWhetherTheMachineAccepted) {
-  Run accepted = vtdiag({"snmp", "set", kAgent, kSetting, "1", "9"});
+  Outcome accepted = vtdiag({"snmp", "set", kAgent, kSetting, "1", "9"});
   EXPECT_EQ(accepted.status, 0);
   EXPECT_EQ(accepted.out, "accepted\n");
   EXPECT_EQ(vt::parsePlist(vtdiag({"snmp", "get", kAgent, kSetting + ":1"}).out),
             vt::Value(vt::Dict{{kSetting, vt::Value(9)}}));
 
-  Run refused = vtdiag({"snmp", "set", "--tries", "1", kAgent, kModel, "2", "read-only"});
+  Outcome refused = vtdiag({"snmp", "set", "--tries", "1", kAgent, kModel, "2", "read-only"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "refused\n");
 }
 
 TEST_F(VtdiagSNMP, GetWithoutResultSaysWhy) {
-  Run missing = vtdiag({"snmp", "get", kAgent, "1.3.6.1.4.1.2435.99.9.9.0:2"});
+  Outcome missing = vtdiag({"snmp", "get", kAgent, "1.3.6.1.4.1.2435.99.9.9.0:2"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "no result\n");
-  Run unreachable = vtdiag({"snmp", "get", "localhost", kModel + ":2"});
+  Outcome unreachable = vtdiag({"snmp", "get", "localhost", kModel + ":2"});
   EXPECT_EQ(unreachable.status, 1);
   EXPECT_EQ(unreachable.err, "connection error\n");
 }
