@@ -2,16 +2,11 @@
 // Run loops: each thread may run one. Tasks and timers are delivered on the thread that runs the
 // loop. The GUI thread's loop is Qt's, installed behind this interface by the programs.
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 
 #include "foundation/clock.h"
+#include "foundation/run_loop_work.h"
 
 namespace vt {
 
@@ -52,26 +47,15 @@ class EventLoop : public RunLoop {
   void stop() override;
 
  private:
-  struct Timer {
-    TimePoint due;
-    Duration interval;  // zero for one-shot timers
-    std::shared_ptr<Task> task;
-  };
-  TimerId addTimer(Duration delay, Duration interval, Task task);
   void runUntil(TimePoint deadline, bool forever);
 
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Task> tasks_;
-  std::map<TimerId, Timer> timers_;
-  TimerId nextId_ = 1;
-  std::uint64_t timerChanges_ = 0;
-  int stopRequests_ = 0;
+  RunLoopWork work_;
 };
 
 // The main queue and background queues.
 void dispatchMain(RunLoop::Task task);
-// Runs the task on the main thread and returns when it is done (runs it at once on the main thread).
+// Runs the task on the main thread and returns when it is done (runs it at once on the main
+// thread).
 void dispatchMainSync(const RunLoop::Task& task);
 void dispatchBackground(RunLoop::Task task);
 bool isMainThread();

@@ -32,116 +32,70 @@ void QtRunLoop::wakeGuiThread() {
         armQtTimer();
       },
       Qt::QueuedConnection);
-  cv_.notify_all();
 }
 
 void QtRunLoop::post(Task task) {
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    tasks_.push_back(std::move(task));
-    ++changes_;
-  }
+  work_.post(std::move(task));
   wakeGuiThread();
 }
 
-RunLoop::TimerId QtRunLoop::addTimer(Duration delay, Duration interval, Task task) {
-  TimerId id;
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    id = nextId_++;
-    timers_[id] = Timer{clock().now() + delay, interval, std::make_shared<Task>(std::move(task))};
-    ++changes_;
-  }
+RunLoop::TimerId QtRunLoop::postAfter(Duration delay, Task task) {
+  TimerId id = work_.addTimer(delay, Duration::zero(), std::move(task));
   wakeGuiThread();
   return id;
 }
 
-RunLoop::TimerId QtRunLoop::postAfter(Duration delay, Task task) {
-  return addTimer(delay, Duration::zero(), std::move(task));
-}
-
 RunLoop::TimerId QtRunLoop::addRepeatingTimer(Duration interval, Task task) {
-  return addTimer(interval, std::max(interval, Duration(1)), std::move(task));
+  TimerId id = work_.addTimer(interval, std::max(interval, Duration(1)), std::move(task));
+  wakeGuiThread();
+  return id;
 }
 
 void QtRunLoop::cancelTimer(TimerId id) {
-  std::lock_guard<std::mutex> g(mutex_);
-  timers_.erase(id);
-  ++changes_;
+  work_.cancelTimer(id);
 }
 
 bool QtRunLoop::runPostedTasks() {
   bool ran = false;
-  while (true) {
-    Task task;
-    {
-      std::lock_guard<std::mutex> g(mutex_);
-      if (tasks_.empty()) return ran;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
-    }
-    task();
+  while (auto task = work_.takeTask()) {
+    (*task)();
     ran = true;
   }
+  return ran;
 }
 
 bool QtRunLoop::runDueTimers() {
   bool ran = false;
-  while (true) {
-    std::shared_ptr<Task> task;
-    {
-      std::lock_guard<std::mutex> g(mutex_);
-      TimePoint now = clock().now();
-      auto next = std::min_element(
-          timers_.begin(), timers_.end(),
-          [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-      if (next == timers_.end() || next->second.due > now) return ran;
-      task = next->second.task;
-      if (next->second.interval > Duration::zero()) {
-        next->second.due = std::max(next->second.due + next->second.interval, now);
-      } else {
-        timers_.erase(next);
-      }
-    }
+  while (auto task = work_.takeDueTimer(clock().now())) {
     (*task)();
     ran = true;
   }
+  return ran;
 }
 
 void QtRunLoop::armQtTimer() {
-  std::lock_guard<std::mutex> g(mutex_);
-  if (timers_.empty()) {
+  std::optional<TimePoint> due = work_.nextDue();
+  if (!due) {
     qtTimer_.stop();
     return;
   }
-  TimePoint due = TimePoint::max();
-  for (const auto& [id, timer] : timers_) due = std::min(due, timer.due);
-  auto wait =
-      std::chrono::ceil<std::chrono::milliseconds>(std::max(due - clock().now(), Duration::zero()));
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+      std::max(*due - clock().now(), Duration::zero()));
   qtTimer_.start(static_cast<int>(std::min<std::int64_t>(wait.count(), 24 * 3600 * 1000)));
 }
 
 void QtRunLoop::runFor(Duration duration) {
   TimePoint deadline = clock().now() + duration;
-  while (true) {
-    {
-      std::lock_guard<std::mutex> g(mutex_);
-      if (stopRequests_ > 0) {
-        --stopRequests_;
-        return;
-      }
-    }
+  while (!work_.takeStopRequest()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     bool ran = runPostedTasks();
     ran = runDueTimers() || ran;
     if (ran) continue;
-    std::unique_lock<std::mutex> lock(mutex_);
     TimePoint now = clock().now();
     if (now >= deadline) break;
     TimePoint wake = std::min(deadline, now + kSlice);
-    for (const auto& [id, timer] : timers_) wake = std::min(wake, timer.due);
-    std::uint64_t seen = changes_;
-    clock().waitUntil(cv_, lock, wake, [&] { return changes_ != seen || stopRequests_ > 0; });
+    if (auto due = work_.nextDue()) wake = std::min(wake, *due);
+    work_.waitUntil(wake);
   }
   armQtTimer();
 }
@@ -149,30 +103,24 @@ void QtRunLoop::runFor(Duration duration) {
 void QtRunLoop::run() {
   QEventLoop loop;
   {
-    std::lock_guard<std::mutex> g(mutex_);
-    if (stopRequests_ > 0) {
-      --stopRequests_;
-      return;
-    }
+    std::lock_guard<std::mutex> g(runningMutex_);
+    if (work_.takeStopRequest()) return;
     running_.push_back(&loop);
   }
   loop.exec();
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<std::mutex> g(runningMutex_);
   running_.erase(std::find(running_.begin(), running_.end(), &loop));
 }
 
 void QtRunLoop::stop() {
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    if (!running_.empty()) {
-      QEventLoop* loop = running_.back();
-      QMetaObject::invokeMethod(
-          &receiver_, [loop] { loop->quit(); }, Qt::QueuedConnection);
-      return;
-    }
-    ++stopRequests_;
+  std::lock_guard<std::mutex> g(runningMutex_);
+  if (running_.empty()) {
+    work_.requestStop();
+    return;
   }
-  cv_.notify_all();
+  QEventLoop* loop = running_.back();
+  QMetaObject::invokeMethod(
+      &receiver_, [loop] { loop->quit(); }, Qt::QueuedConnection);
 }
 
 }  // namespace vt::gui

@@ -6,14 +6,11 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "foundation/run_loop.h"
+#include "foundation/run_loop_work.h"
 
 namespace vt::gui {
 
@@ -36,12 +33,6 @@ class QtRunLoop : public RunLoop {
   void stop() override;
 
  private:
-  struct Timer {
-    TimePoint due;
-    Duration interval;  // zero for one-shot timers
-    std::shared_ptr<Task> task;
-  };
-  TimerId addTimer(Duration delay, Duration interval, Task task);
   // Both run on the GUI thread; each returns whether it ran something.
   bool runPostedTasks();
   bool runDueTimers();
@@ -50,13 +41,8 @@ class QtRunLoop : public RunLoop {
 
   QObject receiver_;
   QTimer qtTimer_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Task> tasks_;
-  std::map<TimerId, Timer> timers_;
-  TimerId nextId_ = 1;
-  std::uint64_t changes_ = 0;
-  int stopRequests_ = 0;
+  RunLoopWork work_;
+  std::mutex runningMutex_;
   std::vector<QEventLoop*> running_;
 };
 
