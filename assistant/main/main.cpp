@@ -4,9 +4,13 @@
 #include <QApplication>
 
 #include "assistant/navigator/lumora_osx_app_delegate.h"
+#include "foundation/bundle.h"
 #include "gui/qt_run_loop.h"
+#include "platform/simulator/platform_selection.h"
 
 int main(int argc, char** argv) {
+  // The bundle's "Platform" resource picks the backends once, before anything uses them.
+  vt::platform::installPlatformBackends(vt::platform::readPlatformChoice(vt::Bundle::main()));
   QApplication app(argc, argv);
   vt::gui::QtRunLoop loop;
   vt::RunLoop::setMain(&loop);

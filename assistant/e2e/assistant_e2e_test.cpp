@@ -1,0 +1,187 @@
+// The assistant end to end: the real program's start on a copy of the staged medium, its
+// platform the simulator, driven through its window. Each run checks what the window showed and
+// what vtsim recorded of the machines and the host.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "assistant/e2e/assistant_run.h"
+#include "assistant/logging/om_spool_logger.h"
+#include "assistant/screens/screen_names.h"
+
+namespace vt::e2e {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+constexpr char kDriverPackage[] = "Drivers/vantrel-sample-driver_1.0_all.deb";
+
+// Agreement, then the model.
+void startWithModel(AssistantRun& run, const std::string& model, bool recordUsage = false) {
+  ASSERT_TRUE(run.simulatorReady());
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForScreen(kLogAgreementView));
+  run.agree(recordUsage);
+  ASSERT_TRUE(run.waitForScreen(kModelListView));
+  run.chooseModel(model);
+}
+
+// The App Store screen: its store button (Next is enabled once the store page was shown).
+void passAppStore(AssistantRun& run) {
+  ASSERT_TRUE(run.waitForScreen(kAppStoreView));
+  ASSERT_TRUE(run.clickButton("appStoreButton"));
+  run.clickNext();
+}
+
+// From the App Store screen past the installation to Close on the completion screen.
+void installAndClose(AssistantRun& run) {
+  passAppStore(run);
+  ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
+  run.clickNext();
+  ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
+  EXPECT_THAT(run.terminations(), ElementsAre(0));
+}
+
+constexpr char kActiveIF[] = "1.3.6.1.4.1.2435.2.4.4.1240.1.2.0";
+
+bool uploadsFinished() {
+  for (int i = 0; i < 60; ++i)
+    if (OmSpoolLogger::waitUntilIdle(std::chrono::seconds(1))) return true;
+  return false;
+}
+
+TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWithConsent) {
+  for (bool recordUsage : {false, true}) {
+    SCOPED_TRACE(recordUsage ? "with consent" : "without consent");
+    AssistantRun run("usb-printer");
+    startWithModel(run, "Vantrel ZX-120", recordUsage);
+    ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+    ASSERT_TRUE(run.waitFor([&] { return !run.deviceRows().empty(); }));
+    EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-120"));
+    ASSERT_TRUE(run.chooseDevice("Vantrel ZX-120"));
+    run.clickNext();
+    installAndClose(run);
+
+    std::vector<std::string> log = run.simulatorLog();
+    // The device ID over USB, the firmware over PJL, the store page, the medium's package, and
+    // the thank-you page at Close.
+    EXPECT_THAT(log, Contains(StartsWith("usb zx120 control 0xa1 0x0")));
+    EXPECT_THAT(log, Contains("usb zx120 pjl @PJL INFO VTFIRMWARE"));
+    EXPECT_THAT(log, Contains("open https://apps.vantrel.example/us/app/pixora/id1000001"));
+    EXPECT_THAT(log, Contains("install " + run.mediumPath(kDriverPackage)));
+    EXPECT_THAT(log, Contains(StartsWith("open https://www.vantrel.example/thanks/?")));
+
+    ASSERT_TRUE(uploadsFinished());
+    if (recordUsage) {
+      EXPECT_THAT(run.webRequests(), Contains("POST /deploy"));
+    } else {
+      EXPECT_THAT(run.webRequests(), Not(Contains("POST /deploy")));
+    }
+  }
+}
+
+TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
+  AssistantRun run("wired-printer");
+  startWithModel(run, "Vantrel ZX-310");
+  ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+  ASSERT_TRUE(run.chooseConnectionRow("Wired LAN (Ethernet)"));
+  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+  // Both machines were asked for their active interface; only the wired one is listed.
+  ASSERT_TRUE(run.waitFor([&] {
+    return run.simulatorLogged(std::string("snmp 127.0.0.31 get ") + kActiveIF) &&
+           run.simulatorLogged(std::string("snmp 127.0.0.32 get ") + kActiveIF) &&
+           !run.navigator().searchWaiting();
+  }));
+  EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-310 wired"));
+  ASSERT_TRUE(run.chooseDevice("Vantrel ZX-310 wired"));
+  run.clickNext();
+  installAndClose(run);
+  std::vector<std::string> log = run.simulatorLog();
+  EXPECT_THAT(log, Contains("dnssd browse _pdl-datastream._tcp"));
+  EXPECT_THAT(log, Contains("dnssd resolve Vantrel ZX-310 wired._pdl-datastream._tcp"));
+  EXPECT_THAT(log, Contains("install " + run.mediumPath(kDriverPackage)));
+  // Its device-log service was already on: nothing was written to it.
+  EXPECT_THAT(log, Not(Contains(HasSubstr(" set "))));
+}
+
+TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsItsStatus) {
+  struct Case {
+    int status;
+    std::size_t browses;  // searches started: a second one after status 0
+    std::vector<int> terminations;
+  };
+  const Case cases[] = {{1, 1, {}}, {2, 1, {0}}, {0, 2, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    AssistantRun run("no-machine");
+    run.setWirelessWizardStatus(c.status);
+    startWithModel(run, "Vantrel ZX-310");
+    ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+    ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
+    // The stand-in writes its arguments and ends at once.
+    ASSERT_TRUE(run.waitFor([&] { return !run.wirelessWizardArguments().empty(); }));
+    ASSERT_TRUE(run.waitFor([&] { return !run.navigator().skyloomRunning(); }));
+    EXPECT_THAT(run.wirelessWizardArguments(), ElementsAre("-installer"));
+    // The wizard's end is followed at once; a new search shows within its first second.
+    run.waitFor([] { return false; }, std::chrono::seconds(1));
+    std::vector<std::string> log = run.simulatorLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dnssd browse _pdl-datastream._tcp"),
+              static_cast<std::ptrdiff_t>(c.browses));
+    EXPECT_EQ(run.terminations(), c.terminations);
+    if (c.terminations.empty()) {
+      EXPECT_EQ(run.screen(), kChooseDeviceView);
+    }
+  }
+}
+
+TEST(AssistantEndToEnd,
+     TheDeviceLogScreenSwitchesTheServiceOnAndTheFirmwareAnswerDecidesTheNextScreen) {
+  struct Case {
+    bool updateOffered;
+    const char* screenAfterDeviceLog;
+  };
+  const Case cases[] = {{true, kFirmUpdateView}, {false, kSetupCompleteView}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.updateOffered ? "update offered" : "no update");
+    AssistantRun run("wireless-printer");
+    if (c.updateOffered) {
+      run.setFirmwareAnswer(firmwareOffer("ZX-350"));
+    }
+    startWithModel(run, "Vantrel ZX-350");
+    ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+    ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
+    ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+    ASSERT_TRUE(run.waitFor([&] { return !run.deviceRows().empty(); }));
+    ASSERT_TRUE(run.chooseDevice("Vantrel ZX-350 wireless"));
+    run.clickNext();
+    passAppStore(run);
+    ASSERT_TRUE(run.waitForScreen(kZEBLogSettingView)) << run.screen();
+    // The service was off: the machine is asked to switch it on.
+    ASSERT_TRUE(run.waitFor([&] {
+      return run.simulatorLogged("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.44.4.0 1");
+    }));
+    std::vector<std::string> log = run.simulatorLog();
+    EXPECT_THAT(log, Contains("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.36.32.0 1"));
+    EXPECT_THAT(log, Contains("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.44.3.1.5.1 1"));
+    run.clickNext();
+    ASSERT_TRUE(run.waitForScreen(c.screenAfterDeviceLog)) << run.screen();
+    // The installer starts half a second after the App Store step, whatever is shown by then.
+    EXPECT_TRUE(run.waitFor(
+        [&] { return run.simulatorLogged("install " + run.mediumPath(kDriverPackage)); }));
+    EXPECT_THAT(run.webRequests(), Contains("POST /notice"));
+    if (c.updateOffered) run.clickNext();
+    ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
+    run.clickNext();
+    ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
+    EXPECT_TRUE(run.simulatorLogged("open https://www.vantrel.example/thanks/?"));
+  }
+}
+
+}  // namespace
+}  // namespace vt::e2e

@@ -1,0 +1,57 @@
+#pragma once
+// A machine on the network as the host sees it: the DNS-SD services it announces (with their TXT
+// records) and the SNMP version 1 agent answering for its objects on its address.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/value.h"
+
+namespace vt::sim {
+
+struct NetworkServiceModel {
+  std::string name;  // "Acme XJ 100"
+  std::string type;  // "_pdl-datastream._tcp."
+  std::string domain = "local.";
+  std::uint16_t port = 9100;
+  // TXT entries in record order, "key=value" each.
+  std::vector<std::string> txt;
+
+  // The raw record: each entry prefixed with its length (at most 255 bytes each).
+  std::vector<std::uint8_t> txtRecord() const;
+};
+
+// One SNMP Set the agent accepted.
+struct SNMPSetRecord {
+  std::string oid;
+  Value value;
+};
+
+class NetworkMachine {
+ public:
+  std::string name;     // how scenarios and the control command name the machine
+  std::string address;  // numeric IPv4 address
+  std::vector<NetworkServiceModel> services;
+  bool announced = true;
+  // The agent's objects by dotted OID text: integers or texts (or data for byte strings).
+  std::map<std::string, Value> objects;
+
+  // Answers one SNMP message; none for a message that is no SNMP version 1 Get or Set.
+  // An object it does not have gives noSuchName (2) for that binding, as version 1 agents do.
+  // asked receives one line per binding: "get OID" or "set OID VALUE".
+  std::optional<std::vector<std::uint8_t>> answerSNMP(const std::vector<std::uint8_t>& message,
+                                                      std::vector<std::string>* asked = nullptr);
+
+  std::vector<SNMPSetRecord> sets();
+  std::optional<Value> object(const std::string& oid);
+
+ private:
+  std::mutex mutex_;
+  std::vector<SNMPSetRecord> sets_;
+};
+
+}  // namespace vt::sim

@@ -1,0 +1,97 @@
+#include "sim/scenario.h"
+
+namespace vt::sim {
+namespace {
+
+std::vector<std::string> texts(const Dict& d, std::string_view key) {
+  std::vector<std::string> out;
+  if (const Array* list = d.array(key)) {
+    for (const Value& v : *list)
+      if (const std::string* s = v.asText()) out.push_back(*s);
+  }
+  return out;
+}
+
+std::vector<const Dict*> dicts(const Dict& d, std::string_view key) {
+  std::vector<const Dict*> out;
+  if (const Array* list = d.array(key)) {
+    for (const Value& v : *list)
+      if (const Dict* entry = v.asDict()) out.push_back(entry);
+  }
+  return out;
+}
+
+std::optional<std::string> optionalText(const Dict& d, std::string_view key) {
+  const Value* v = d.find(key);
+  if (v && v->asText()) return *v->asText();
+  return std::nullopt;
+}
+
+ScenarioUSBPrinter usbPrinter(const Dict& d) {
+  ScenarioUSBPrinter entry;
+  entry.model = std::make_shared<USBPrinter>();
+  USBPrinter& p = *entry.model;
+  p.vendorID = static_cast<std::uint16_t>(d.integer("VendorID", p.vendorID));
+  p.productID = static_cast<std::uint16_t>(d.integer("ProductID", p.productID));
+  p.locationID = static_cast<std::uint32_t>(d.integer("LocationID", p.locationID));
+  p.registryName = d.text("Product", p.registryName);
+  if (auto id = optionalText(d, "DeviceID")) p.deviceID = id;
+  if (auto s = optionalText(d, "Manufacturer")) p.manufacturer = s;
+  if (auto s = optionalText(d, "Product")) p.product = s;
+  if (auto s = optionalText(d, "SerialNumber")) p.serialNumber = s;
+  p.pjl.serialNumber = d.text("PJLSerialNumber", p.pjl.serialNumber);
+  if (d.array("FirmwareLines")) p.pjl.firmwareLines = texts(d, "FirmwareLines");
+  if (d.boolean("Busy")) p.setBusyUntil(TimePoint::max());
+  entry.name = d.text("Name", p.registryName);
+  entry.plugged = d.boolean("Plugged", true);
+  return entry;
+}
+
+std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
+  auto m = std::make_shared<NetworkMachine>();
+  m->name = d.text("Name");
+  m->address = d.text("Address");
+  m->announced = d.boolean("Announced", true);
+  for (const Dict* s : dicts(d, "Services")) {
+    NetworkServiceModel service;
+    service.name = s->text("Name", m->name);
+    service.type = s->text("Type");
+    service.domain = s->text("Domain", service.domain);
+    service.port = static_cast<std::uint16_t>(s->integer("Port", service.port));
+    service.txt = texts(*s, "TXT");
+    m->services.push_back(std::move(service));
+  }
+  if (const Dict* objects = d.dict("SNMP")) {
+    for (const auto& [oid, value] : *objects) m->objects[oid] = value;
+  }
+  return m;
+}
+
+}  // namespace
+
+Scenario loadScenario(const Dict& plist) {
+  Scenario s;
+  s.description = plist.text("Description");
+  s.osVersion = optionalText(plist, "OSVersion");
+  if (const Value* seconds = plist.find("InstallerSeconds")) {
+    if (auto r = seconds->asReal())
+      s.installerDelay = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*r));
+  }
+  s.installedApplications = texts(plist, "InstalledApplications");
+  for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d));
+  for (const Dict* d : dicts(plist, "NetworkMachines"))
+    s.networkMachines.push_back(networkMachine(*d));
+  if (const Dict* w = plist.dict("HostWiFi")) {
+    s.wifi.associated = w->contains("SSID");
+    s.wifi.ssid = w->text("SSID");
+    s.wifi.authentication = w->text("Authentication");
+    s.wifi.encryption = w->text("Encryption");
+    s.wifi.keyMaterial = w->text("KeyMaterial");
+    for (const Dict* ap : dicts(*w, "AccessPoints"))
+      s.wifi.accessPoints.push_back(
+          {ap->text("SSID"), ap->text("Authentication"), ap->text("Encryption")});
+  }
+  return s;
+}
+
+}  // namespace vt::sim

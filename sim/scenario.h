@@ -1,0 +1,48 @@
+#pragma once
+// A scenario: the property list that says which machines exist and how they behave, read into
+// the machine models the simulator hosts. Keys (all optional):
+//   "Description"        what the scenario shows
+//   "OSVersion"          the OS version the programs are told
+//   "InstallerSeconds"   how long the package installer runs (also disk-image mounts)
+//   "InstalledApplications"  identifiers of applications that count as installed
+//   "USBPrinters"        dictionaries: "Name", "VendorID", "ProductID", "LocationID",
+//                        "DeviceID", "Manufacturer", "Product", "SerialNumber",
+//                        "PJLSerialNumber", "FirmwareLines", "Busy" (true: held by another
+//                        client for the whole run), "Plugged" (default true)
+//   "NetworkMachines"    dictionaries: "Name", "Address", "Announced" (default true),
+//                        "Services" (dictionaries "Name", "Type", "Domain", "Port", "TXT" a
+//                        list of "key=value" texts), "SNMP" (OID text to integer or text)
+//   "HostWiFi"           "SSID", "Authentication", "Encryption", "KeyMaterial", "AccessPoints"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/clock.h"
+#include "foundation/value.h"
+#include "sim/host_wifi.h"
+#include "sim/network_machine.h"
+#include "sim/usb_printer.h"
+
+namespace vt::sim {
+
+struct ScenarioUSBPrinter {
+  std::string name;
+  bool plugged = true;
+  std::shared_ptr<USBPrinter> model;
+};
+
+struct Scenario {
+  std::string description;
+  std::optional<std::string> osVersion;
+  Duration installerDelay{0};
+  std::vector<std::string> installedApplications;
+  std::vector<ScenarioUSBPrinter> usbPrinters;
+  std::vector<std::shared_ptr<NetworkMachine>> networkMachines;
+  HostWiFi wifi;
+};
+
+Scenario loadScenario(const Dict& plist);
+
+}  // namespace vt::sim

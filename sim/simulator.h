@@ -1,0 +1,46 @@
+#pragma once
+// The simulator's machines and the requests the simulator backends and the control command make
+// of them. Every request that reaches a machine (or the host) is written to the request log, one
+// line each, so a run can be checked afterwards. Requests may come from several threads.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "foundation/value.h"
+#include "sim/scenario.h"
+
+namespace vt::sim {
+
+class Simulator {
+ public:
+  explicit Simulator(Scenario scenario);
+
+  // One request ("Request" names it); the reply holds "Error" for an unknown request or machine.
+  Dict handle(const Dict& request);
+  std::vector<std::string> log();
+
+ private:
+  struct AttachedPrinter {
+    ScenarioUSBPrinter entry;
+    std::uint32_t id = 0;  // a new one at each plug-in, 0 while unplugged
+  };
+
+  Dict usbDevices();
+  Dict usbRequest(const std::string& operation, const Dict& request);
+  Dict dnssdBrowse(const Dict& request);
+  Dict dnssdResolve(const Dict& request);
+  Dict snmp(const Dict& request);
+  Dict control(const std::string& operation, const Dict& request);
+  AttachedPrinter* printerById(std::int64_t id);
+  void record(std::string line);
+
+  std::mutex mutex_;
+  Scenario scenario_;
+  std::vector<AttachedPrinter> printers_;
+  std::uint32_t nextId_ = 1;
+  std::vector<std::string> log_;
+};
+
+}  // namespace vt::sim

@@ -1,0 +1,92 @@
+// vtsim, the machine simulator behind the simulator backends.
+//   vtsim serve SCENARIO SOCKET      hosts the scenario's machines at the Unix socket until stopped
+//   vtsim ctl SOCKET plug|unplug NAME       a USB printer of the scenario
+//   vtsim ctl SOCKET announce|withdraw NAME a network machine's DNS-SD services
+//   vtsim ctl SOCKET log                    the request log, one line each
+//   vtsim ctl SOCKET stop
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "foundation/plist.h"
+#include "platform/simulator/sim_channel.h"
+#include "sim/sim_server.h"
+
+namespace {
+
+vt::sim::SimServer* running = nullptr;
+
+void onSignal(int) {
+  if (running) running->stop();
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vtsim serve SCENARIO SOCKET\n"
+               "       vtsim ctl SOCKET plug|unplug|announce|withdraw NAME\n"
+               "       vtsim ctl SOCKET log|stop\n");
+  return 2;
+}
+
+int serve(const std::string& scenarioPath, const std::string& socketPath) {
+  std::optional<vt::Value> plist = vt::readPlist(scenarioPath);
+  if (!plist || !plist->asDict()) {
+    std::fprintf(stderr, "vtsim: cannot read the scenario %s\n", scenarioPath.c_str());
+    return 1;
+  }
+  vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict()));
+  vt::sim::SimServer server(simulator);
+  if (!server.listen(socketPath)) {
+    std::fprintf(stderr, "vtsim: cannot listen at %s\n", socketPath.c_str());
+    return 1;
+  }
+  running = &server;
+  struct sigaction action {};
+  action.sa_handler = onSignal;  // no SA_RESTART: accept returns
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  std::printf("vtsim: serving %s at %s\n", scenarioPath.c_str(), socketPath.c_str());
+  std::fflush(stdout);
+  server.run();
+  running = nullptr;
+  return 0;
+}
+
+int control(const std::string& socketPath, const std::string& command, const std::string& name) {
+  static const std::pair<const char*, const char*> kRequests[] = {
+      {"plug", "Plug"},         {"unplug", "Unplug"}, {"announce", "Announce"},
+      {"withdraw", "Withdraw"}, {"log", "Log"},       {"stop", "Stop"}};
+  const char* request = nullptr;
+  for (const auto& [word, operation] : kRequests)
+    if (command == word) request = operation;
+  bool needsName = command != "log" && command != "stop";
+  if (!request || needsName == name.empty()) return usage();
+  vt::Dict arguments;
+  if (needsName) arguments.set("Name", name);
+  std::optional<vt::Dict> reply =
+      vt::platform::simulator::SimChannel(socketPath).request(request, arguments);
+  if (!reply) {
+    std::fprintf(stderr, "vtsim: no simulator at %s\n", socketPath.c_str());
+    return 1;
+  }
+  if (reply->contains("Error")) {
+    std::fprintf(stderr, "vtsim: %s\n", reply->text("Error").c_str());
+    return 1;
+  }
+  if (const vt::Array* lines = reply->array("Lines")) {
+    for (const vt::Value& line : *lines)
+      if (line.asText()) std::printf("%s\n", line.asText()->c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string verb = argc > 1 ? argv[1] : "";
+  if (verb == "serve" && argc == 4) return serve(argv[2], argv[3]);
+  if (verb == "ctl" && (argc == 4 || argc == 5))
+    return control(argv[2], argv[3], argc == 5 ? argv[4] : "");
+  return usage();
+}
