@@ -1,0 +1,268 @@
+// vtsim's machines reached the way the programs reach them: the simulator backends over the Unix
+// socket of a SimServer, with the shipped scenarios.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+#include "devices/snmp/snmp_controller.h"
+#include "foundation/clock.h"
+#include "foundation/plist.h"
+#include "foundation/run_loop.h"
+#include "foundation/test_folder.h"
+#include "platform/simulator/sim_datagram.h"
+#include "platform/simulator/sim_dnssd.h"
+#include "platform/simulator/sim_system.h"
+#include "platform/simulator/sim_usb.h"
+#include "sim/sim_server.h"
+
+namespace vt::sim {
+namespace {
+
+using platform::simulator::SimChannel;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+constexpr char kActiveIF[] = "1.3.6.1.4.1.2435.2.4.4.1240.1.2.0";
+constexpr char kZEBHistory[] = "1.3.6.1.4.1.2435.2.4.3.2435.5.44.4.0";
+constexpr char kSerial[] = "1.3.6.1.4.1.2435.2.3.9.4.2.1.5.5.1.0";
+
+Scenario shipped(const std::string& name) {
+  return loadScenario(readPlistDict(std::string(SCENARIOS_DIR) + "/" + name + ".plist"));
+}
+
+// A simulator serving a scenario on a socket of its own for the test's length.
+class Served {
+ public:
+  explicit Served(Scenario scenario) : simulator(std::move(scenario)), server(simulator) {
+    listening = server.listen(folder.path("vtsim.sock"));
+    thread = std::thread([this] { server.run(); });
+  }
+  ~Served() {
+    server.stop();
+    thread.join();
+  }
+  SimChannel channel() const { return SimChannel(folder.path("vtsim.sock")); }
+  std::vector<std::string> log() { return simulator.log(); }
+
+  TestFolder folder;
+  Simulator simulator;
+  SimServer server;
+  bool listening = false;
+  std::thread thread;
+};
+
+TEST(SimulatorSNMP, TheNetworkMachinesAnswerTheSNMPClientAndKeepWhatIsSet) {
+  Served served(shipped("wireless-printer"));
+  ASSERT_TRUE(served.listening);
+  platform::simulator::SimDatagramExchange exchange(served.channel());
+  platform::DatagramExchange* previous = platform::setDatagramExchange(&exchange);
+  FakeClock fake;  // the pause after a refused set
+  VTSNMPController snmp;
+  std::uint8_t error = 0;
+
+  std::optional<Dict> values = snmp.getDeviceInformationsWithObjectIDs(
+      VTSNMPController::ObjectIDs{kActiveIF, kSerial}, VTSNMPController::InformationTypes{1, 2},
+      "127.0.0.35", error);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(values->integer(kActiveIF), 2);
+  EXPECT_EQ(values->text(kSerial), "E735000C3D4");
+
+  // An object the machine does not have refuses the whole request, as version 1 agents do.
+  error = 0;
+  EXPECT_FALSE(snmp.getDeviceInformationsWithObjectIDs(
+      VTSNMPController::ObjectIDs{kActiveIF, "1.3.6.1.4.1.2435.9.9.9.0"},
+      VTSNMPController::InformationTypes{1, 1}, "127.0.0.35", error));
+
+  EXPECT_TRUE(snmp.setDeviceInformationsWithObjectID(kZEBHistory, 1, Value(1), "127.0.0.35", 1));
+  // A text where the machine keeps an integer is refused and changes nothing.
+  EXPECT_FALSE(snmp.setDeviceInformationsWithObjectID(kActiveIF, 2, Value("1"), "127.0.0.35", 1));
+  error = 0;
+  std::optional<Value> history =
+      snmp.getDeviceInformationWithObjectID(kZEBHistory, 1, "127.0.0.35", error);
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->asInteger(), 1);
+  EXPECT_THAT(served.log(), Contains(std::string("snmp 127.0.0.35 set ") + kZEBHistory + " 1"));
+  platform::setDatagramExchange(previous);
+}
+
+TEST(SimulatorSNMP, NoMachineAtTheAddressMeansNoReplyAfterTheWait) {
+  Served served(shipped("no-machine"));
+  FakeClock fake;
+  platform::simulator::SimDatagramExchange exchange(served.channel());
+  std::uint8_t request[] = {0x30, 0x00};
+  std::uint8_t reply[64];
+  std::size_t received = 99;
+  EXPECT_EQ(exchange.exchange("127.0.0.35", "161", request, reply, std::chrono::milliseconds(2000),
+                              received),
+            platform::DatagramOutcome::Exchanged);
+  EXPECT_EQ(received, 0u);
+  EXPECT_THAT(fake.sleeps(), ElementsAre(std::chrono::milliseconds(2000)));
+  EXPECT_EQ(exchange.exchange("printer.local", "161", request, reply,
+                              std::chrono::milliseconds(2000), received),
+            platform::DatagramOutcome::AddressOrSocket);
+}
+
+TEST(SimulatorServer, SurvivesClientsThatBreakOffMidRequest) {
+  Served served(shipped("usb-printer"));
+  ASSERT_TRUE(served.listening);
+  const std::string path = served.folder.path("vtsim.sock");
+  auto brokenClient = [&](const std::string& bytes) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ::close(fd);
+  };
+  brokenClient(std::string("\0\0", 2));              // half a length
+  brokenClient(std::string("\0\0\0\x40<?xml", 9));   // half a payload
+  brokenClient(std::string("\x7f\xff\xff\xff", 4));  // a length past the limit
+  brokenClient(std::string("\0\0\0\x05hello", 9));   // no property list
+  // A whole request whose client is gone before the reply.
+  std::string request = toXmlPlist(Value(Dict{{"Request", "USBDevices"}}));
+  auto n = static_cast<std::uint32_t>(request.size());
+  brokenClient(std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                           static_cast<char>(n >> 8), static_cast<char>(n)} +
+               request);
+
+  std::optional<Dict> reply = served.channel().request("Ping");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->text("Description"), "A Vantrel ZX-120 on USB.");
+}
+
+TEST(SimulatorControl, UnknownRequestsAndMachinesAreRefusedByName) {
+  Served served(shipped("demo"));
+  struct Case {
+    const char* request;
+    const char* name;
+    bool refused;
+  };
+  const Case cases[] = {{"Plug", "zx120", false},
+                        {"Unplug", "zx350-wireless", true},
+                        {"Withdraw", "zx350-wireless", false},
+                        {"Announce", "zx120", true},
+                        {"Reboot", "zx120", true}};
+  for (const Case& c : cases) {
+    std::optional<Dict> reply = served.channel().request(c.request, Dict{{"Name", c.name}});
+    ASSERT_TRUE(reply) << c.request;
+    EXPECT_EQ(reply->contains("Error"), c.refused) << c.request << " " << c.name;
+  }
+  EXPECT_THAT(served.log(), ElementsAre("ctl plug zx120", "ctl withdraw zx350-wireless"));
+}
+
+TEST(SimulatorUSB, PlugAndUnplugReachWatchersAndThePrinterAnswersPJL) {
+  Served served(shipped("usb-printer"));
+  platform::simulator::SimUSB usb(served.channel());
+  EventLoop loop;
+  std::vector<std::shared_ptr<platform::USBDevice>> arrived;
+  std::vector<platform::USBReturn> messages;
+  auto watch =
+      usb.addMatchingNotification(loop, [&](const auto& device) { arrived.push_back(device); });
+  ASSERT_EQ(arrived.size(), 1u);
+  auto device = arrived[0];
+  EXPECT_EQ(device->vendorID(), 10846);
+  auto interest =
+      device->addInterestNotification(loop, [&](platform::USBReturn m) { messages.push_back(m); });
+
+  // The printer's PJL answer over its bulk pipes.
+  auto interfaces = device->interfaces();
+  ASSERT_EQ(interfaces.size(), 1u);
+  auto& interface = interfaces[0];
+  ASSERT_EQ(interface->open(), platform::kUSBReturnSuccess);
+  std::string frame = "\x1b%-12345X@PJL INFO VTFIRMWARE\r\n\x1b%-12345X";
+  ASSERT_EQ(interface->writePipe(1, reinterpret_cast<const std::uint8_t*>(frame.data()),
+                                 static_cast<std::uint32_t>(frame.size()), 1000, 1000),
+            platform::kUSBReturnSuccess);
+  std::uint8_t buffer[512];
+  std::uint32_t size = sizeof buffer;
+  ASSERT_EQ(interface->readPipe(2, buffer, size, 1000, 1000), platform::kUSBReturnSuccess);
+  EXPECT_NE(std::string(reinterpret_cast<char*>(buffer), size).find("FIRMVER=\"1.23\""),
+            std::string::npos);
+  interface->close();
+
+  ASSERT_TRUE(served.channel().request("Unplug", Dict{{"Name", "zx120"}}));
+  loop.runFor(std::chrono::seconds(1));
+  EXPECT_THAT(messages, ElementsAre(platform::kUSBMessageServiceIsTerminated));
+  EXPECT_TRUE(usb.devices().empty());
+  EXPECT_NE(device->deviceRequest(*std::make_unique<platform::USBDeviceRequest>()),
+            platform::kUSBReturnSuccess);
+
+  ASSERT_TRUE(served.channel().request("Plug", Dict{{"Name", "zx120"}}));
+  loop.runFor(std::chrono::seconds(1));
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_NE(arrived[1], device);  // a new attachment is a new device
+  EXPECT_THAT(served.log(), Contains("usb zx120 pjl @PJL INFO VTFIRMWARE"));
+}
+
+TEST(SimulatorUSB, ABusyPrinterRefusesItsInterface) {
+  Served served(shipped("busy-usb-printer"));
+  platform::simulator::SimUSB usb(served.channel());
+  auto devices = usb.devices();
+  ASSERT_EQ(devices.size(), 1u);
+  auto interfaces = devices[0]->interfaces();
+  ASSERT_FALSE(interfaces.empty());
+  EXPECT_EQ(interfaces[0]->open(), platform::kUSBReturnExclusiveAccess);
+}
+
+TEST(SimulatorDnsSd, BrowsesSeeAnnouncementsAndWithdrawalsAndResolvesGiveTXTAndAddress) {
+  Served served(shipped("wired-printer"));
+  platform::simulator::SimDnsSd dnssd(served.channel());
+  RunLoop& loop = RunLoop::current();
+  std::vector<std::pair<std::string, std::uint32_t>> events;
+  std::vector<platform::NetServiceRef> found;
+  auto browse = dnssd.startBrowse("_pdl-datastream._tcp", [&](const platform::BrowseEvent& e) {
+    events.emplace_back(e.service->name.value_or(""), e.flags);
+    if (e.flags == 0) found.push_back(e.service);
+  });
+  ASSERT_NE(browse, 0u);
+  loop.runFor(std::chrono::milliseconds(500));
+  ASSERT_EQ(found.size(), 2u);
+
+  bool resolved = false;
+  ASSERT_TRUE(dnssd.startResolve(found[0], [&](const platform::NetServiceRef& s, bool error) {
+    resolved = !error && s->txtData && !s->addresses.empty();
+  }));
+  loop.runFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(resolved);
+  const platform::SocketAddress& address = found[0]->addresses.at(0);
+  EXPECT_EQ(address.port, 9100);
+  EXPECT_THAT(address.address, ElementsAre(127, 0, 0, 31));
+  std::string txt(found[0]->txtData->begin(), found[0]->txtData->end());
+  EXPECT_NE(txt.find("usb_MDL=ZX-310"), std::string::npos);
+
+  ASSERT_TRUE(served.channel().request("Withdraw", Dict{{"Name", "zx310-wireless"}}));
+  loop.runFor(std::chrono::milliseconds(600));
+  EXPECT_THAT(events, Contains(std::make_pair(std::string("Vantrel ZX-310 wireless"),
+                                              platform::kNetServiceFlagRemove)));
+  dnssd.stopBrowse(browse);
+  std::size_t seen = events.size();
+  served.channel().request("Announce", Dict{{"Name", "zx310-wireless"}});
+  loop.runFor(std::chrono::milliseconds(600));
+  EXPECT_EQ(events.size(), seen);  // nothing after the browse stopped
+}
+
+TEST(SimulatorSystem, TheInstallerAndMountsTakeTheScenarioTimeAndAreRecorded) {
+  Served served(shipped("demo"));
+  platform::simulator::SimSystem system(served.channel());
+  FakeClock fake;
+  system.runPackageInstaller("/media/disc/Drivers/driver.deb");
+  system.mountDiskImage("/tmp/FWUpdate.dmg", "/tmp/mount");
+  EXPECT_TRUE(system.openURL("https://www.vantrel.example/thanks/?"));
+  EXPECT_EQ(system.osVersion(), "12");
+  EXPECT_FALSE(system.isApplicationInstalled("com.vantrel.PixOra"));
+  EXPECT_THAT(fake.sleeps(), ElementsAre(std::chrono::seconds(2), std::chrono::seconds(2)));
+  EXPECT_THAT(served.log(), ElementsAre("install /media/disc/Drivers/driver.deb",
+                                        "mount /tmp/FWUpdate.dmg /tmp/mount",
+                                        "open https://www.vantrel.example/thanks/?"));
+}
+
+}  // namespace
+}  // namespace vt::sim
