@@ -3,6 +3,13 @@
 namespace vt::sim {
 namespace {
 
+std::optional<Duration> seconds(const Dict& d, std::string_view key) {
+  const Value* v = d.find(key);
+  std::optional<double> r = v ? v->asReal() : std::nullopt;
+  if (!r) return std::nullopt;
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*r));
+}
+
 std::vector<std::string> texts(const Dict& d, std::string_view key) {
   std::vector<std::string> out;
   if (const Array* list = d.array(key)) {
@@ -43,7 +50,8 @@ ScenarioUSBPrinter usbPrinter(const Dict& d) {
   if (d.array("FirmwareLines")) p.pjl.firmwareLines = texts(d, "FirmwareLines");
   if (d.boolean("Busy")) p.setBusyUntil(TimePoint::max());
   entry.name = d.text("Name", p.registryName);
-  entry.plugged = d.boolean("Plugged", true);
+  entry.plugAfter = seconds(d, "PlugAfterSeconds");
+  entry.plugged = d.boolean("Plugged", true) && !entry.plugAfter;
   return entry;
 }
 
@@ -73,10 +81,7 @@ Scenario loadScenario(const Dict& plist) {
   Scenario s;
   s.description = plist.text("Description");
   s.osVersion = optionalText(plist, "OSVersion");
-  if (const Value* seconds = plist.find("InstallerSeconds")) {
-    if (auto r = seconds->asReal())
-      s.installerDelay = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*r));
-  }
+  s.installerDelay = seconds(plist, "InstallerSeconds").value_or(Duration(0));
   s.installedApplications = texts(plist, "InstalledApplications");
   for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d));
   for (const Dict* d : dicts(plist, "NetworkMachines"))

@@ -8,7 +8,8 @@
 //   "USBPrinters"        dictionaries: "Name", "VendorID", "ProductID", "LocationID",
 //                        "DeviceID", "Manufacturer", "Product", "SerialNumber",
 //                        "PJLSerialNumber", "FirmwareLines", "Busy" (true: held by another
-//                        client for the whole run), "Plugged" (default true)
+//                        client for the whole run), "Plugged" (default true),
+//                        "PlugAfterSeconds" (plugged in that long after the simulator starts)
 //   "NetworkMachines"    dictionaries: "Name", "Address", "Announced" (default true),
 //                        "Services" (dictionaries "Name", "Type", "Domain", "Port", "TXT" a
 //                        list of "key=value" texts), "SNMP" (OID text to integer or text)
@@ -30,6 +31,7 @@ namespace vt::sim {
 struct ScenarioUSBPrinter {
   std::string name;
   bool plugged = true;
+  std::optional<Duration> plugAfter;
   std::shared_ptr<USBPrinter> model;
 };
 

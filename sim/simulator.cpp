@@ -46,8 +46,12 @@ Array endpoints(const std::vector<USBEndpointModel>& models) {
 }  // namespace
 
 Simulator::Simulator(Scenario scenario) : scenario_(std::move(scenario)) {
-  for (const ScenarioUSBPrinter& entry : scenario_.usbPrinters)
-    printers_.push_back({entry, entry.plugged ? nextId_++ : 0});
+  TimePoint start = vt::clock().now();
+  for (const ScenarioUSBPrinter& entry : scenario_.usbPrinters) {
+    std::optional<TimePoint> plugAt;
+    if (entry.plugAfter) plugAt = start + *entry.plugAfter;
+    printers_.push_back({entry, entry.plugged ? nextId_++ : 0, plugAt});
+  }
 }
 
 std::vector<std::string> Simulator::log() {
@@ -112,6 +116,14 @@ Dict Simulator::handle(const Dict& request) {
                 {"Encryption", w.encryption},
                 {"KeyMaterial", w.keyMaterial}};
   }
+  if (operation == "WiFiScan") {
+    Array networks;
+    for (const AccessPointModel& ap : scenario_.wifi.accessPoints) {
+      networks.push_back(Dict{
+          {"SSID", ap.ssid}, {"Authentication", ap.authentication}, {"Encryption", ap.encryption}});
+    }
+    return Dict{{"Networks", networks}};
+  }
   return control(operation, request);
 }
 
@@ -125,6 +137,7 @@ Dict Simulator::control(const std::string& operation, const Dict& request) {
     for (AttachedPrinter& p : printers_) {
       if (p.entry.name != name) continue;
       p.id = operation == "Plug" ? (p.id ? p.id : nextId_++) : 0;
+      p.plugAt.reset();  // the control command takes over from the scenario
       record("ctl " + std::string(operation == "Plug" ? "plug " : "unplug ") + name);
       return {};
     }
@@ -142,8 +155,19 @@ Dict Simulator::control(const std::string& operation, const Dict& request) {
   return error("unknown request " + operation);
 }
 
+void Simulator::plugWhenDue() {
+  TimePoint now = vt::clock().now();
+  for (AttachedPrinter& p : printers_) {
+    if (!p.plugAt || *p.plugAt > now) continue;
+    p.plugAt.reset();
+    if (p.id == 0) p.id = nextId_++;
+    record("plug " + p.entry.name);
+  }
+}
+
 Dict Simulator::usbDevices() {
   std::lock_guard lock(mutex_);
+  plugWhenDue();
   Array devices;
   for (const AttachedPrinter& p : printers_) {
     if (p.id == 0) continue;

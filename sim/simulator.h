@@ -24,8 +24,10 @@ class Simulator {
  private:
   struct AttachedPrinter {
     ScenarioUSBPrinter entry;
-    std::uint32_t id = 0;  // a new one at each plug-in, 0 while unplugged
+    std::uint32_t id = 0;             // a new one at each plug-in, 0 while unplugged
+    std::optional<TimePoint> plugAt;  // the scenario's own plug-in, still to come
   };
+  void plugWhenDue();
 
   Dict usbDevices();
   Dict usbRequest(const std::string& operation, const Dict& request);

@@ -19,6 +19,7 @@
 #include "platform/simulator/sim_dnssd.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
+#include "platform/simulator/sim_wifi.h"
 #include "sim/sim_server.h"
 
 namespace vt::sim {
@@ -202,6 +203,22 @@ TEST(SimulatorUSB, PlugAndUnplugReachWatchersAndThePrinterAnswersPJL) {
   EXPECT_THAT(served.log(), Contains("usb zx120 pjl @PJL INFO VTFIRMWARE"));
 }
 
+TEST(SimulatorUSB, TheScenarioPlugsAPrinterInWhenItsTimeComes) {
+  FakeClock fake;
+  Simulator simulator(
+      loadScenario(Dict{{"USBPrinters", Array{Dict{{"Name", "late"}, {"PlugAfterSeconds", 5}}}}}));
+  auto attached = [&] {
+    const Array* devices = simulator.handle(Dict{{"Request", "USBDevices"}}).array("Devices");
+    return devices ? devices->size() : 0u;
+  };
+  EXPECT_EQ(attached(), 0u);
+  fake.advance(std::chrono::milliseconds(4999));
+  EXPECT_EQ(attached(), 0u);
+  fake.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(attached(), 1u);
+  EXPECT_THAT(simulator.log(), ElementsAre("plug late"));
+}
+
 TEST(SimulatorUSB, ABusyPrinterRefusesItsInterface) {
   Served served(shipped("busy-usb-printer"));
   platform::simulator::SimUSB usb(served.channel());
@@ -262,6 +279,24 @@ TEST(SimulatorSystem, TheInstallerAndMountsTakeTheScenarioTimeAndAreRecorded) {
   EXPECT_THAT(served.log(), ElementsAre("install /media/disc/Drivers/driver.deb",
                                         "mount /tmp/FWUpdate.dmg /tmp/mount",
                                         "open https://www.vantrel.example/thanks/?"));
+}
+
+TEST(SimulatorWiFi, TheHostsNetworkAndTheAccessPointsInSight) {
+  Served served(shipped("no-machine"));
+  platform::simulator::SimWiFi wifi(served.channel());
+  std::optional<Dict> current = wifi.currentNetwork();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(*current, (Dict{{"SSID", "HomeNet"},
+                            {"Authentication", "WPA2PSK"},
+                            {"Encryption", "AES"},
+                            {"KeyMaterial", "correct horse"}}));
+  EXPECT_THAT(
+      wifi.visibleNetworks(),
+      ElementsAre(Dict{{"SSID", "HomeNet"}, {"Authentication", "WPA2PSK"}, {"Encryption", "AES"}}));
+  EXPECT_TRUE(served.log().empty());  // the key is never written to the request log
+
+  Served offline(loadScenario(Dict{}));
+  EXPECT_FALSE(platform::simulator::SimWiFi(offline.channel()).currentNetwork());
 }
 
 }  // namespace
