@@ -86,6 +86,20 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
   }
 }
 
+TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
+  AssistantRun run("busy-usb-printer");
+  startWithModel(run, "Vantrel ZX-120");
+  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+  ASSERT_TRUE(run.waitFor([&] { return !run.alertsShown().empty(); }));
+  EXPECT_THAT(run.alertsShown(), ElementsAre(HasSubstr("No device could be found over USB.")));
+  EXPECT_TRUE(run.deviceRows().empty());
+  std::vector<std::string> log = run.simulatorLog();
+  // Another program holds the interface: nothing more is asked of the machine.
+  EXPECT_THAT(log, Contains("usb zx120 claim 0 -> 0xe00002c5"));
+  EXPECT_THAT(log, Not(Contains(StartsWith("usb zx120 pjl"))));
+  EXPECT_THAT(log, Not(Contains(StartsWith("install"))));
+}
+
 TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   AssistantRun run("wired-printer");
   startWithModel(run, "Vantrel ZX-310");

@@ -194,7 +194,7 @@ void AssistantRun::answerAlerts() {
     for (QAbstractButton* b : buttons)
       if (!chosen && (!alertButton_ || b->text().toStdString() == *alertButton_)) chosen = b;
     if (!chosen) continue;
-    alerts_.push_back(box->text().toStdString());
+    alerts_.push_back(box->text().toStdString() + "\n" + box->informativeText().toStdString());
     chosen->click();
   }
 }

@@ -50,7 +50,7 @@ class AssistantRun {
   std::vector<std::string> deviceRows();
   bool chooseDevice(const std::string& shownName);
   // Alerts and sheets are answered by the button with this text (the first one by default);
-  // every alert shown is kept, its message first.
+  // every alert shown is kept: its message, a line end and its informative text.
   void answerAlertsWith(std::optional<std::string> buttonText) {
     alertButton_ = std::move(buttonText);
   }
