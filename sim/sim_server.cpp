@@ -1,6 +1,7 @@
 #include "sim/sim_server.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,8 +27,10 @@ bool SimServer::listen(const std::string& socketPath) {
   listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenFd_ < 0) return false;
   ::unlink(socketPath.c_str());
+  // Only this user may reach the simulator: the socket file is the owner's alone, and every
+  // connection's peer is checked as well.
   if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 16) != 0) {
+      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, 16) != 0) {
     return false;
   }
   path_ = socketPath;
@@ -55,7 +58,11 @@ void SimServer::stop() {
 }
 
 void SimServer::serve(int fd) {
-  std::optional<Dict> request = platform::simulator::readFrame(fd);
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  bool sameUser =
+      ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+  std::optional<Dict> request = sameUser ? platform::simulator::readFrame(fd) : std::nullopt;
   if (request) {
     bool stopRequest = request->text("Request") == "Stop";
     Dict reply = stopRequest ? Dict() : simulator_.handle(*request);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -137,6 +138,13 @@ TEST(SimulatorServer, SurvivesClientsThatBreakOffMidRequest) {
   std::optional<Dict> reply = served.channel().request("Ping");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->text("Description"), "A Vantrel ZX-120 on USB.");
+}
+
+TEST(SimulatorServer, ItsSocketIsTheOwnersAlone) {
+  Served served(shipped("usb-printer"));
+  struct stat st {};
+  ASSERT_EQ(::stat(served.folder.path("vtsim.sock").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(SimulatorControl, UnknownRequestsAndMachinesAreRefusedByName) {

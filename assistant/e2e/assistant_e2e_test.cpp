@@ -157,16 +157,21 @@ TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsIt
 TEST(AssistantEndToEnd,
      TheDeviceLogScreenSwitchesTheServiceOnAndTheFirmwareAnswerDecidesTheNextScreen) {
   struct Case {
+    const char* what;
     bool updateOffered;
+    Duration answerDelay;
     const char* screenAfterDeviceLog;
   };
-  const Case cases[] = {{true, kFirmUpdateView}, {false, kSetupCompleteView}};
+  const Case cases[] = {
+      {"update offered", true, Duration(0), kFirmUpdateView},
+      {"no update", false, Duration(0), kSetupCompleteView},
+      // The assistant waits at most 5 seconds for the answer, then goes on without it.
+      {"update offered too late", true, std::chrono::seconds(12), kSetupCompleteView},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.updateOffered ? "update offered" : "no update");
+    SCOPED_TRACE(c.what);
     AssistantRun run("wireless-printer");
-    if (c.updateOffered) {
-      run.setFirmwareAnswer(firmwareOffer("ZX-350"));
-    }
+    if (c.updateOffered) run.setFirmwareAnswer(firmwareOffer("ZX-350"), c.answerDelay);
     startWithModel(run, "Vantrel ZX-350");
     ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
     ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
@@ -188,8 +193,11 @@ TEST(AssistantEndToEnd,
     // The installer starts half a second after the App Store step, whatever is shown by then.
     EXPECT_TRUE(run.waitFor(
         [&] { return run.simulatorLogged("install " + run.mediumPath(kDriverPackage)); }));
-    EXPECT_THAT(run.webRequests(), Contains("POST /notice"));
-    if (c.updateOffered) run.clickNext();
+    // (The server lists a request once it has answered it.)
+    if (c.answerDelay == Duration(0)) {
+      EXPECT_THAT(run.webRequests(), Contains("POST /notice"));
+    }
+    if (c.screenAfterDeviceLog == std::string(kFirmUpdateView)) run.clickNext();
     ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
     run.clickNext();
     ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));

@@ -59,8 +59,12 @@ AssistantRun::AssistantRun(const std::string& scenario) {
     r.set_content("<html>notice</html>", "text/html");
   });
   web_.server().Post("/notice", [this](const httplib::Request&, httplib::Response& r) {
-    std::lock_guard lock(firmwareAnswerMutex_);
-    r.set_content(firmwareAnswer_, "text/xml");
+    std::unique_lock lock(firmwareAnswerMutex_);
+    std::string answer = firmwareAnswer_;
+    Duration delay = firmwareDelay_;
+    lock.unlock();
+    clock().sleepFor(delay);
+    r.set_content(answer, "text/xml");
   });
 
   // The staged medium, bound to this simulator, its web addresses on the loopback server.
@@ -221,9 +225,10 @@ std::vector<std::string> AssistantRun::webRequests() const {
   return lines;
 }
 
-void AssistantRun::setFirmwareAnswer(std::string xml) {
+void AssistantRun::setFirmwareAnswer(std::string xml, Duration delay) {
   std::lock_guard lock(firmwareAnswerMutex_);
   firmwareAnswer_ = std::move(xml);
+  firmwareDelay_ = delay;
 }
 
 void AssistantRun::setWirelessWizardStatus(int status) {

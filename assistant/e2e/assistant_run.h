@@ -67,7 +67,7 @@ class AssistantRun {
   // The loopback server in place of the analytics and firmware servers: what it was asked
   // ("POST /deploy"), and the firmware server's answer to the request document.
   std::vector<std::string> webRequests() const;
-  void setFirmwareAnswer(std::string xml);
+  void setFirmwareAnswer(std::string xml, Duration delay = Duration(0));
   // The wireless wizard's stand-in answers with this status; its arguments, one a line.
   void setWirelessWizardStatus(int status);
   std::vector<std::string> wirelessWizardArguments() const;
@@ -78,6 +78,7 @@ class AssistantRun {
   TestFolder folder_;
   HttpTestServer web_;
   std::mutex firmwareAnswerMutex_;
+  Duration firmwareDelay_{0};
   std::string firmwareAnswer_ = "<?xml version=\"1.0\" encoding=\"utf-8\"?><ResponseInfo/>";
   std::string socketPath_;
   pid_t simulator_ = -1;
