@@ -1,0 +1,97 @@
+// The vtsim program: it serves a scenario until told to stop (by its control command or by
+// SIGTERM), and its control command changes the machines and reads the request log.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "foundation/clock.h"
+#include "foundation/process.h"
+#include "foundation/test_folder.h"
+#include "platform/simulator/sim_channel.h"
+
+namespace vt {
+namespace {
+
+const std::string kScenario = std::string(SCENARIOS_DIR) + "/demo.plist";
+
+// vtsim serving the demo scenario at a socket of the folder.
+class Vtsim {
+ public:
+  explicit Vtsim(const TestFolder& folder) : socket(folder.path("vtsim.sock")) {
+    pid = startProcess(VTSIM_PATH, {"serve", kScenario, socket});
+    for (int i = 0; pid && i < 500 && !ready(); ++i)
+      clock().sleepFor(std::chrono::milliseconds(10));
+  }
+  bool ready() const { return platform::simulator::SimChannel(socket).request("Ping").has_value(); }
+  ProcessResult ctl(const std::vector<std::string>& words, std::string& output) const {
+    std::vector<std::string> arguments{"ctl", socket};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return runProcessCapturingOutput(VTSIM_PATH, arguments, output);
+  }
+
+  std::string socket;
+  std::optional<pid_t> pid;
+};
+
+TEST(Vtsim, TheControlCommandChangesTheMachinesAndReadsTheLogThenStopsIt) {
+  TestFolder folder;
+  Vtsim vtsim(folder);
+  ASSERT_TRUE(vtsim.ready());
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+  };
+  const Case cases[] = {
+      {{"unplug", "zx120"}, 0},
+      {{"plug", "zx120"}, 0},
+      {{"withdraw", "zx310-wired"}, 0},
+      {{"announce", "zx310-wired"}, 0},
+      {{"plug", "nosuch"}, 1},
+      {{"plug"}, 2},
+      {{"log", "extra"}, 2},
+      {{"reboot", "zx120"}, 2},
+  };
+  std::string output;
+  for (const Case& c : cases) {
+    EXPECT_EQ(vtsim.ctl(c.words, output).exitStatus, c.status) << c.words[0];
+  }
+  ASSERT_EQ(vtsim.ctl({"log"}, output).exitStatus, 0);
+  EXPECT_EQ(
+      output,
+      "ctl unplug zx120\nctl plug zx120\nctl withdraw zx310-wired\nctl announce zx310-wired\n");
+
+  ASSERT_EQ(vtsim.ctl({"stop"}, output).exitStatus, 0);
+  ProcessResult served = waitProcess(*vtsim.pid);
+  EXPECT_TRUE(served.exitedNormally());
+  EXPECT_EQ(served.exitStatus, 0);
+  EXPECT_EQ(vtsim.ctl({"log"}, output).exitStatus, 1);  // no simulator there any more
+}
+
+TEST(Vtsim, EndsOnSIGTERMAndRefusesWhatItCannotServe) {
+  TestFolder folder;
+  Vtsim vtsim(folder);
+  ASSERT_TRUE(vtsim.ready());
+  ASSERT_EQ(::kill(*vtsim.pid, SIGTERM), 0);
+  ProcessResult served = waitProcess(*vtsim.pid);
+  EXPECT_TRUE(served.exitedNormally());
+  EXPECT_EQ(served.exitStatus, 0);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"serve", folder.path("missing.plist"), folder.path("a.sock")}, 1},
+      {{"serve", kScenario, folder.path("no/such/folder/a.sock")}, 1},
+      {{"serve", kScenario}, 2},
+      {{}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runProcess(VTSIM_PATH, c.arguments).exitStatus, c.status)
+        << (c.arguments.empty() ? "" : c.arguments.back());
+  }
+}
+
+}  // namespace
+}  // namespace vt
