@@ -86,6 +86,19 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
   }
 }
 
+TEST(AssistantEndToEnd, TheUSBListFollowsTheMachineBeingPluggedInAndOut) {
+  AssistantRun run("usb-printer");
+  ASSERT_TRUE(run.control("Unplug", "zx120"));
+  startWithModel(run, "Vantrel ZX-120");
+  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+  EXPECT_TRUE(run.deviceRows().empty());
+  ASSERT_TRUE(run.control("Plug", "zx120"));
+  EXPECT_TRUE(
+      run.waitFor([&] { return run.deviceRows() == std::vector<std::string>{"Vantrel ZX-120"}; }));
+  ASSERT_TRUE(run.control("Unplug", "zx120"));
+  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
+}
+
 TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
   AssistantRun run("busy-usb-printer");
   startWithModel(run, "Vantrel ZX-120");

@@ -203,6 +203,12 @@ void AssistantRun::answerAlerts() {
   }
 }
 
+bool AssistantRun::control(const std::string& request, const std::string& machine) {
+  std::optional<Dict> reply =
+      platform::simulator::SimChannel(socketPath_).request(request, Dict{{"Name", machine}});
+  return reply && !reply->contains("Error");
+}
+
 std::vector<std::string> AssistantRun::simulatorLog() const {
   std::vector<std::string> lines;
   std::optional<Dict> reply = platform::simulator::SimChannel(socketPath_).request("Log");

@@ -56,6 +56,8 @@ class AssistantRun {
   }
   const std::vector<std::string>& alertsShown() const { return alerts_; }
 
+  // A control request to vtsim ("Plug", "Unplug", "Announce", "Withdraw") for a machine.
+  bool control(const std::string& request, const std::string& machine);
   // What vtsim recorded, and whether a line begins with the text.
   std::vector<std::string> simulatorLog() const;
   bool simulatorLogged(const std::string& prefix) const;
