@@ -99,6 +99,20 @@ TEST(AssistantEndToEnd, TheUSBListFollowsTheMachineBeingPluggedInAndOut) {
   EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
 }
 
+TEST(AssistantEndToEnd, TheNetworkListFollowsTheMachineWithdrawnAndAnnouncedAgain) {
+  AssistantRun run("wired-printer");
+  startWithModel(run, "Vantrel ZX-310");
+  ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+  ASSERT_TRUE(run.chooseConnectionRow("Wired LAN (Ethernet)"));
+  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+  const std::vector<std::string> wired{"Vantrel ZX-310 wired"};
+  ASSERT_TRUE(run.waitFor([&] { return run.deviceRows() == wired; }));
+  ASSERT_TRUE(run.control("Withdraw", "zx310-wired"));
+  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
+  ASSERT_TRUE(run.control("Announce", "zx310-wired"));
+  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows() == wired; }));
+}
+
 TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
   AssistantRun run("busy-usb-printer");
   startWithModel(run, "Vantrel ZX-120");

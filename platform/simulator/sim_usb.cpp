@@ -268,19 +268,7 @@ SimUSB::SimUSB(SimChannel channel) : channel_(std::move(channel)) {
       clock().waitUntil(wake_, lock, clock().now() + kPollInterval, [this] { return stopping_; });
       if (stopping_) break;
       lock.unlock();
-      std::vector<std::shared_ptr<SimUSBDevice>> arrived = refresh();
-      std::vector<std::shared_ptr<Watcher>> watchers;
-      {
-        std::lock_guard g(mutex_);
-        watchers = watchers_;
-      }
-      for (const auto& device : arrived) {
-        for (const auto& w : watchers) {
-          w->loop->post([w, device] {
-            if (*w->alive && device->attached()) w->handler(device);
-          });
-        }
-      }
+      refresh();
       lock.lock();
     }
   });
@@ -295,9 +283,9 @@ SimUSB::~SimUSB() {
   poller_.join();
 }
 
-std::vector<std::shared_ptr<SimUSBDevice>> SimUSB::refresh() {
+void SimUSB::refresh() {
   std::optional<Dict> reply = channel_.request("USBDevices");
-  if (!reply) return {};
+  if (!reply) return;
   std::map<std::int64_t, Dict> now;
   if (const Array* list = reply->array("Devices")) {
     for (const Value& v : *list)
@@ -305,7 +293,10 @@ std::vector<std::shared_ptr<SimUSBDevice>> SimUSB::refresh() {
   }
   std::vector<std::shared_ptr<SimUSBDevice>> arrived;
   std::vector<std::shared_ptr<SimUSBDevice>> removed;
+  std::vector<std::shared_ptr<Watcher>> watchers;
   {
+    // Arrivals and the watchers they go to are taken together, so that a watcher registered
+    // meanwhile hears of each device once: in its listing or as an arrival.
     std::lock_guard lock(mutex_);
     for (auto it = attached_.begin(); it != attached_.end();) {
       if (now.contains(it->first)) {
@@ -321,28 +312,49 @@ std::vector<std::shared_ptr<SimUSBDevice>> SimUSB::refresh() {
       attached_[id] = device;
       arrived.push_back(device);
     }
+    watchers = watchers_;
   }
   for (const auto& device : removed) device->detach();
-  return arrived;
+  for (const auto& device : arrived) {
+    for (const auto& w : watchers) {
+      w->loop->post([w, device] {
+        if (*w->alive && device->attached()) w->handler(device);
+      });
+    }
+  }
 }
+
+namespace {
+
+std::vector<std::shared_ptr<USBDevice>> inLocationOrder(
+    const std::map<std::int64_t, std::shared_ptr<SimUSBDevice>>& attached) {
+  std::vector<std::shared_ptr<USBDevice>> list;
+  for (const auto& [id, device] : attached) list.push_back(device);
+  std::sort(list.begin(), list.end(),
+            [](const auto& a, const auto& b) { return a->locationID() < b->locationID(); });
+  return list;
+}
+
+}  // namespace
 
 std::vector<std::shared_ptr<USBDevice>> SimUSB::devices() {
   refresh();
   std::lock_guard lock(mutex_);
-  std::vector<std::shared_ptr<SimUSBDevice>> list;
-  for (const auto& [id, device] : attached_) list.push_back(device);
-  std::sort(list.begin(), list.end(),
-            [](const auto& a, const auto& b) { return a->locationID() < b->locationID(); });
-  return {list.begin(), list.end()};
+  return inLocationOrder(attached_);
 }
 
 std::unique_ptr<USBNotification> SimUSB::addMatchingNotification(RunLoop& loop,
                                                                  ArrivalHandler handler) {
-  for (const auto& device : devices()) handler(device);
+  refresh();
   auto watcher = std::make_shared<Watcher>(
       Watcher{&loop, std::move(handler), std::make_shared<std::atomic<bool>>(true)});
-  std::lock_guard lock(mutex_);
-  watchers_.push_back(watcher);
+  std::vector<std::shared_ptr<USBDevice>> present;
+  {
+    std::lock_guard lock(mutex_);
+    present = inLocationOrder(attached_);
+    watchers_.push_back(watcher);
+  }
+  for (const auto& device : present) watcher->handler(device);
   return std::make_unique<Registration>(watcher->alive);
 }
 

@@ -32,8 +32,9 @@ class SimUSB : public USB {
 
  private:
   struct Watcher;
-  // Brings the device table up to the simulator's; returns the devices that arrived.
-  std::vector<std::shared_ptr<SimUSBDevice>> refresh();
+  // Brings the device table up to the simulator's and tells the watchers registered at that
+  // moment of the devices that arrived.
+  void refresh();
 
   SimChannel channel_;
   std::mutex mutex_;
