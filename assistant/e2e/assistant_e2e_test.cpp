@@ -86,31 +86,38 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
   }
 }
 
-TEST(AssistantEndToEnd, TheUSBListFollowsTheMachineBeingPluggedInAndOut) {
-  AssistantRun run("usb-printer");
-  ASSERT_TRUE(run.control("Unplug", "zx120"));
-  startWithModel(run, "Vantrel ZX-120");
-  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
-  EXPECT_TRUE(run.deviceRows().empty());
-  ASSERT_TRUE(run.control("Plug", "zx120"));
-  EXPECT_TRUE(
-      run.waitFor([&] { return run.deviceRows() == std::vector<std::string>{"Vantrel ZX-120"}; }));
-  ASSERT_TRUE(run.control("Unplug", "zx120"));
-  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
-}
-
-TEST(AssistantEndToEnd, TheNetworkListFollowsTheMachineWithdrawnAndAnnouncedAgain) {
-  AssistantRun run("wired-printer");
-  startWithModel(run, "Vantrel ZX-310");
-  ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
-  ASSERT_TRUE(run.chooseConnectionRow("Wired LAN (Ethernet)"));
-  ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
-  const std::vector<std::string> wired{"Vantrel ZX-310 wired"};
-  ASSERT_TRUE(run.waitFor([&] { return run.deviceRows() == wired; }));
-  ASSERT_TRUE(run.control("Withdraw", "zx310-wired"));
-  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
-  ASSERT_TRUE(run.control("Announce", "zx310-wired"));
-  EXPECT_TRUE(run.waitFor([&] { return run.deviceRows() == wired; }));
+TEST(AssistantEndToEnd, TheDeviceListFollowsMachinesComingAndGoing) {
+  struct Case {
+    const char* scenario;
+    const char* model;
+    const char* connectionRow;  // none: a USB-only model goes straight to the USB search
+    const char* machine;
+    const char* leave;
+    const char* come;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"usb-printer", "Vantrel ZX-120", nullptr, "zx120", "Unplug", "Plug", "Vantrel ZX-120"},
+      {"wired-printer", "Vantrel ZX-310", "Wired LAN (Ethernet)", "zx310-wired", "Withdraw",
+       "Announce", "Vantrel ZX-310 wired"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    AssistantRun run(c.scenario);
+    ASSERT_TRUE(run.control(c.leave, c.machine));  // gone before the search starts
+    startWithModel(run, c.model);
+    if (c.connectionRow) {
+      ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+      ASSERT_TRUE(run.chooseConnectionRow(c.connectionRow));
+    }
+    ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
+    EXPECT_TRUE(run.deviceRows().empty());
+    const std::vector<std::string> listed{c.row};
+    ASSERT_TRUE(run.control(c.come, c.machine));
+    EXPECT_TRUE(run.waitFor([&] { return run.deviceRows() == listed; }));
+    ASSERT_TRUE(run.control(c.leave, c.machine));
+    EXPECT_TRUE(run.waitFor([&] { return run.deviceRows().empty(); }));
+  }
 }
 
 TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
