@@ -41,7 +41,7 @@ void passAppStore(AssistantRun& run) {
 
 // From the App Store screen past the installation to Close on the completion screen.
 void installAndClose(AssistantRun& run) {
-  passAppStore(run);
+  ASSERT_NO_FATAL_FAILURE(passAppStore(run));
   ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
   run.clickNext();
   ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
@@ -60,13 +60,13 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
   for (bool recordUsage : {false, true}) {
     SCOPED_TRACE(recordUsage ? "with consent" : "without consent");
     AssistantRun run("usb-printer");
-    startWithModel(run, "Vantrel ZX-120", recordUsage);
+    ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-120", recordUsage));
     ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
     ASSERT_TRUE(run.waitFor([&] { return !run.deviceRows().empty(); }));
     EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-120"));
     ASSERT_TRUE(run.chooseDevice("Vantrel ZX-120"));
     run.clickNext();
-    installAndClose(run);
+    ASSERT_NO_FATAL_FAILURE(installAndClose(run));
 
     std::vector<std::string> log = run.simulatorLog();
     // The device ID over USB, the firmware over PJL, the store page, the medium's package, and
@@ -105,7 +105,7 @@ TEST(AssistantEndToEnd, TheDeviceListFollowsMachinesComingAndGoing) {
     SCOPED_TRACE(c.scenario);
     AssistantRun run(c.scenario);
     ASSERT_TRUE(run.control(c.leave, c.machine));  // gone before the search starts
-    startWithModel(run, c.model);
+    ASSERT_NO_FATAL_FAILURE(startWithModel(run, c.model));
     if (c.connectionRow) {
       ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
       ASSERT_TRUE(run.chooseConnectionRow(c.connectionRow));
@@ -122,7 +122,7 @@ TEST(AssistantEndToEnd, TheDeviceListFollowsMachinesComingAndGoing) {
 
 TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
   AssistantRun run("busy-usb-printer");
-  startWithModel(run, "Vantrel ZX-120");
+  ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-120"));
   ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
   ASSERT_TRUE(run.waitFor([&] { return !run.alertsShown().empty(); }));
   EXPECT_THAT(run.alertsShown(), ElementsAre(HasSubstr("No device could be found over USB.")));
@@ -136,7 +136,7 @@ TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
 
 TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   AssistantRun run("wired-printer");
-  startWithModel(run, "Vantrel ZX-310");
+  ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-310"));
   ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
   ASSERT_TRUE(run.chooseConnectionRow("Wired LAN (Ethernet)"));
   ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
@@ -149,7 +149,7 @@ TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-310 wired"));
   ASSERT_TRUE(run.chooseDevice("Vantrel ZX-310 wired"));
   run.clickNext();
-  installAndClose(run);
+  ASSERT_NO_FATAL_FAILURE(installAndClose(run));
   std::vector<std::string> log = run.simulatorLog();
   EXPECT_THAT(log, Contains("dnssd browse _pdl-datastream._tcp"));
   EXPECT_THAT(log, Contains("dnssd resolve Vantrel ZX-310 wired._pdl-datastream._tcp"));
@@ -169,7 +169,7 @@ TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsIt
     SCOPED_TRACE(c.status);
     AssistantRun run("no-machine");
     run.setWirelessWizardStatus(c.status);
-    startWithModel(run, "Vantrel ZX-310");
+    ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-310"));
     ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
     ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
     // The stand-in writes its arguments and ends at once.
@@ -206,14 +206,14 @@ TEST(AssistantEndToEnd,
     SCOPED_TRACE(c.what);
     AssistantRun run("wireless-printer");
     if (c.updateOffered) run.setFirmwareAnswer(firmwareOffer("ZX-350"), c.answerDelay);
-    startWithModel(run, "Vantrel ZX-350");
+    ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-350"));
     ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
     ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
     ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
     ASSERT_TRUE(run.waitFor([&] { return !run.deviceRows().empty(); }));
     ASSERT_TRUE(run.chooseDevice("Vantrel ZX-350 wireless"));
     run.clickNext();
-    passAppStore(run);
+    ASSERT_NO_FATAL_FAILURE(passAppStore(run));
     ASSERT_TRUE(run.waitForScreen(kZEBLogSettingView)) << run.screen();
     // The service was off: the machine is asked to switch it on.
     ASSERT_TRUE(run.waitFor([&] {
