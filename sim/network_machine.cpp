@@ -147,4 +147,16 @@ std::optional<Value> NetworkMachine::object(const std::string& oid) {
   return found->second;
 }
 
+std::string NetworkMachine::model() {
+  static const std::string kPrefix = "MODEL=\"";
+  std::lock_guard lock(mutex_);
+  for (const auto& [oid, value] : objects) {
+    const std::string* text = value.asText();
+    if (text && text->size() > kPrefix.size() && text->rfind(kPrefix, 0) == 0 &&
+        text->back() == '"')
+      return text->substr(kPrefix.size(), text->size() - kPrefix.size() - 1);
+  }
+  return "";
+}
+
 }  // namespace vt::sim

@@ -25,6 +25,15 @@ struct NetworkServiceModel {
   std::vector<std::uint8_t> txtRecord() const;
 };
 
+// The firmware the maker's firmware server offers for the machine's model: the part, the version
+// shown and the address of the update tool.
+struct FirmwareOfferModel {
+  std::string id = "MAIN";
+  std::string version;
+  std::string description;
+  std::string jump;
+};
+
 // One SNMP Set the agent accepted.
 struct SNMPSetRecord {
   std::string oid;
@@ -39,6 +48,7 @@ class NetworkMachine {
   bool announced = true;
   // The agent's objects by dotted OID text: integers or texts (or data for byte strings).
   std::map<std::string, Value> objects;
+  std::optional<FirmwareOfferModel> firmwareOffer;
 
   // Answers one SNMP message; none for a message that is no SNMP version 1 Get or Set.
   // An object it does not have gives noSuchName (2) for that binding, as version 1 agents do.
@@ -48,6 +58,8 @@ class NetworkMachine {
 
   std::vector<SNMPSetRecord> sets();
   std::optional<Value> object(const std::string& oid);
+  // The model its firmware objects name (the text of a line MODEL="..."), empty when none does.
+  std::string model();
 
  private:
   std::mutex mutex_;

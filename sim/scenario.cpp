@@ -72,6 +72,14 @@ std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
   if (const Dict* objects = d.dict("SNMP")) {
     for (const auto& [oid, value] : *objects) m->objects[oid] = value;
   }
+  if (const Dict* offer = d.dict("FirmwareOffer")) {
+    FirmwareOfferModel f;
+    f.id = offer->text("Id", f.id);
+    f.version = offer->text("Version");
+    f.description = offer->text("Description");
+    f.jump = offer->text("Jump");
+    m->firmwareOffer = f;
+  }
   return m;
 }
 

@@ -12,7 +12,10 @@
 //                        "PlugAfterSeconds" (plugged in that long after the simulator starts)
 //   "NetworkMachines"    dictionaries: "Name", "Address", "Announced" (default true),
 //                        "Services" (dictionaries "Name", "Type", "Domain", "Port", "TXT" a
-//                        list of "key=value" texts), "SNMP" (OID text to integer or text)
+//                        list of "key=value" texts), "SNMP" (OID text to integer or text),
+//                        "FirmwareOffer" (what the firmware server offers for the model that
+//                        the machine's firmware objects name: "Id" (default "MAIN"),
+//                        "Version", "Description", "Jump" the update tool's address)
 //   "HostWiFi"           "SSID", "Authentication", "Encryption", "KeyMaterial", "AccessPoints"
 
 #include <memory>

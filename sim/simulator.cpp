@@ -59,6 +59,16 @@ std::vector<std::string> Simulator::log() {
   return log_;
 }
 
+void Simulator::note(std::string line) {
+  std::lock_guard lock(mutex_);
+  record(std::move(line));
+}
+
+void Simulator::setServerURL(const std::string& request, std::string url) {
+  std::lock_guard lock(mutex_);
+  serverURLs_[request] = std::move(url);
+}
+
 void Simulator::record(std::string line) {
   log_.push_back(std::move(line));
 }
@@ -133,6 +143,8 @@ Dict Simulator::control(const std::string& operation, const Dict& request) {
     Array lines(log_.begin(), log_.end());
     return Dict{{"Lines", lines}};
   }
+  if (auto server = serverURLs_.find(operation); server != serverURLs_.end())
+    return Dict{{"Lines", Array{Value(server->second)}}};
   if (operation == "Plug" || operation == "Unplug") {
     for (AttachedPrinter& p : printers_) {
       if (p.entry.name != name) continue;

@@ -4,6 +4,7 @@
 // line each, so a run can be checked afterwards. Requests may come from several threads.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ class Simulator {
   // One request ("Request" names it); the reply holds "Error" for an unknown request or machine.
   Dict handle(const Dict& request);
   std::vector<std::string> log();
+  // A request that reached the simulator some other way than its socket (its HTTP servers).
+  void note(std::string line);
+  const std::vector<std::shared_ptr<NetworkMachine>>& networkMachines() const {
+    return scenario_.networkMachines;
+  }
+  // Where one of its HTTP servers listens, told to the control command's request of that name
+  // ("FirmwareServer", "AnalyticsServer").
+  void setServerURL(const std::string& request, std::string url);
 
  private:
   struct AttachedPrinter {
@@ -43,6 +52,7 @@ class Simulator {
   std::vector<AttachedPrinter> printers_;
   std::uint32_t nextId_ = 1;
   std::vector<std::string> log_;
+  std::map<std::string, std::string> serverURLs_;
 };
 
 }  // namespace vt::sim

@@ -3,6 +3,8 @@
 //   vtsim ctl SOCKET plug|unplug NAME       a USB printer of the scenario
 //   vtsim ctl SOCKET announce|withdraw NAME a network machine's DNS-SD services
 //   vtsim ctl SOCKET log                    the request log, one line each
+//   vtsim ctl SOCKET firmware-server|analytics-server  the address of that server of the maker
+//                                           it plays on loopback
 //   vtsim ctl SOCKET stop
 
 #include <csignal>
@@ -11,6 +13,8 @@
 
 #include "foundation/plist.h"
 #include "platform/simulator/sim_channel.h"
+#include "sim/analytics_server.h"
+#include "sim/firmware_server.h"
 #include "sim/sim_server.h"
 
 namespace {
@@ -25,7 +29,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vtsim serve SCENARIO SOCKET\n"
                "       vtsim ctl SOCKET plug|unplug|announce|withdraw NAME\n"
-               "       vtsim ctl SOCKET log|stop\n");
+               "       vtsim ctl SOCKET log|firmware-server|analytics-server|stop\n");
   return 2;
 }
 
@@ -36,6 +40,10 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
     return 1;
   }
   vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict()));
+  vt::sim::FirmwareServer firmwareServer(simulator);
+  vt::sim::AnalyticsServer analyticsServer(simulator);
+  simulator.setServerURL("FirmwareServer", firmwareServer.url());
+  simulator.setServerURL("AnalyticsServer", analyticsServer.url());
   vt::sim::SimServer server(simulator);
   if (!server.listen(socketPath)) {
     std::fprintf(stderr, "vtsim: cannot listen at %s\n", socketPath.c_str());
@@ -47,6 +55,8 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   std::printf("vtsim: serving %s at %s\n", scenarioPath.c_str(), socketPath.c_str());
+  std::printf("vtsim: firmware server at %s\n", firmwareServer.url().c_str());
+  std::printf("vtsim: analytics upload host at %s\n", analyticsServer.url().c_str());
   std::fflush(stdout);
   server.run();
   running = nullptr;
@@ -55,12 +65,19 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
 
 int control(const std::string& socketPath, const std::string& command, const std::string& name) {
   static const std::pair<const char*, const char*> kRequests[] = {
-      {"plug", "Plug"},         {"unplug", "Unplug"}, {"announce", "Announce"},
-      {"withdraw", "Withdraw"}, {"log", "Log"},       {"stop", "Stop"}};
+      {"plug", "Plug"},
+      {"unplug", "Unplug"},
+      {"announce", "Announce"},
+      {"withdraw", "Withdraw"},
+      {"log", "Log"},
+      {"stop", "Stop"},
+      {"firmware-server", "FirmwareServer"},
+      {"analytics-server", "AnalyticsServer"}};
   const char* request = nullptr;
   for (const auto& [word, operation] : kRequests)
     if (command == word) request = operation;
-  bool needsName = command != "log" && command != "stop";
+  bool needsName =
+      command == "plug" || command == "unplug" || command == "announce" || command == "withdraw";
   if (!request || needsName == name.empty()) return usage();
   vt::Dict arguments;
   if (needsName) arguments.set("Name", name);

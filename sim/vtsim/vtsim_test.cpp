@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
+#include "platform/http.h"
 #include "platform/simulator/sim_channel.h"
 
 namespace vt {
@@ -66,6 +67,39 @@ TEST(Vtsim, TheControlCommandChangesTheMachinesAndReadsTheLogThenStopsIt) {
   EXPECT_TRUE(served.exitedNormally());
   EXPECT_EQ(served.exitStatus, 0);
   EXPECT_EQ(vtsim.ctl({"log"}, output).exitStatus, 1);  // no simulator there any more
+}
+
+// The address a control command word names, without its line end; empty when it fails.
+std::string serverURL(const Vtsim& vtsim, const std::string& word) {
+  std::string output;
+  if (vtsim.ctl({word}, output).exitStatus != 0 || output.empty()) return "";
+  return output.substr(0, output.size() - 1);
+}
+
+TEST(Vtsim, TellsWhereItsHTTPServersListenAndLogsWhatTheyAreAsked) {
+  TestFolder folder;
+  Vtsim vtsim(folder);
+  ASSERT_TRUE(vtsim.ready());
+  std::string firmware = serverURL(vtsim, "firmware-server");
+  std::string analytics = serverURL(vtsim, "analytics-server");
+  EXPECT_THAT(firmware, ::testing::MatchesRegex(
+                            "http://127\\.0\\.0\\.1:[0-9]+/ZOR_NOTICE/version\\.asmx/notice"));
+  EXPECT_THAT(analytics, ::testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/v1/"));
+
+  platform::HttpRequest get;
+  get.url = firmware;
+  EXPECT_EQ(platform::httpPerform(get).status, 200);
+  platform::HttpRequest upload;
+  upload.method = "POST";
+  upload.url = analytics;
+  upload.body = "{\"a\":1}\n{\"b\":2}\n";
+  EXPECT_EQ(platform::httpPerform(upload).status, 200);
+  std::string output;
+  ASSERT_EQ(vtsim.ctl({"log"}, output).exitStatus, 0);
+  EXPECT_EQ(output, "firmware GET /ZOR_NOTICE/version.asmx/notice\nanalytics POST /v1/ 2 lines\n");
+  EXPECT_EQ(vtsim.ctl({"firmware-server", "extra"}, output).exitStatus, 2);
+  ASSERT_EQ(vtsim.ctl({"stop"}, output).exitStatus, 0);
+  EXPECT_EQ(waitProcess(*vtsim.pid).exitStatus, 0);
 }
 
 TEST(Vtsim, EndsOnSIGTERMAndRefusesWhatItCannotServe) {
