@@ -6,12 +6,17 @@ function(vt_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vt_add_test(name SOURCES... [DEPS...]): one GoogleTest program, its cases registered with CTest.
+# vt_add_test(name SOURCES... [DEPS...] [RESOURCE_LOCK lock]): one GoogleTest program, its cases
+# registered with CTest; cases that share a daemon or a loopback address name the same lock.
 function(vt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+  set(properties TIMEOUT 120)
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
 endfunction()
 
 # vt_add_fuzzer(name SOURCES... [DEPS...] [CORPUS dir]): a libFuzzer target, built only with
