@@ -3,18 +3,6 @@
 #include <atomic>
 
 namespace vt::platform {
-namespace {
-
-class Registration : public USBNotification {
- public:
-  explicit Registration(std::shared_ptr<std::atomic<bool>> alive) : alive_(std::move(alive)) {}
-  ~Registration() override { *alive_ = false; }
-
- private:
-  std::shared_ptr<std::atomic<bool>> alive_;
-};
-
-}  // namespace
 
 class FakeUSBDevice : public USBDevice, public std::enable_shared_from_this<FakeUSBDevice> {
  public:
@@ -36,34 +24,24 @@ class FakeUSBDevice : public USBDevice, public std::enable_shared_from_this<Fake
   std::vector<std::shared_ptr<USBInterface>> interfaces() override;
   std::unique_ptr<USBNotification> addInterestNotification(RunLoop& loop,
                                                            MessageHandler handler) override {
-    auto alive = std::make_shared<std::atomic<bool>>(true);
     std::lock_guard<std::mutex> g(mutex_);
-    interests_.push_back({&loop, std::move(handler), alive});
-    return std::make_unique<Registration>(alive);
+    interests_.emplace_back(loop, std::move(handler));
+    return interests_.back().registration();
   }
 
   void detach() {
     attached_ = false;
     std::lock_guard<std::mutex> g(mutex_);
-    for (const auto& interest : interests_) {
-      interest.loop->post([interest] {
-        if (*interest.alive) interest.handler(kUSBMessageServiceIsTerminated);
-      });
-    }
+    for (const auto& interest : interests_) interest.post({}, kUSBMessageServiceIsTerminated);
   }
   bool attached() const { return attached_; }
   const std::shared_ptr<sim::USBPrinter>& printer() const { return printer_; }
 
  private:
-  struct InterestEntry {
-    RunLoop* loop;
-    MessageHandler handler;
-    std::shared_ptr<std::atomic<bool>> alive;
-  };
   std::shared_ptr<sim::USBPrinter> printer_;
   std::atomic<bool> attached_{true};
   std::mutex mutex_;
-  std::vector<InterestEntry> interests_;
+  std::vector<USBInterestObserver> interests_;
 };
 
 namespace {
@@ -199,12 +177,6 @@ std::vector<std::shared_ptr<USBInterface>> FakeUSBDevice::interfaces() {
   return result;
 }
 
-struct FakeUSB::Watcher {
-  RunLoop* loop;
-  ArrivalHandler handler;
-  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-};
-
 FakeUSB::FakeUSB() : previous_(setUSB(this)) {}
 
 FakeUSB::~FakeUSB() {
@@ -216,9 +188,7 @@ std::shared_ptr<USBDevice> FakeUSB::attach(std::shared_ptr<sim::USBPrinter> prin
   std::lock_guard<std::mutex> g(mutex_);
   attached_.push_back(device);
   for (const auto& watcher : watchers_) {
-    watcher->loop->post([watcher, device] {
-      if (*watcher->alive && device->attached()) watcher->handler(device);
-    });
+    watcher.post([device] { return device->attached(); }, device);
   }
   return device;
 }
@@ -245,18 +215,16 @@ std::vector<std::shared_ptr<USBDevice>> FakeUSB::devices() {
 
 std::unique_ptr<USBNotification> FakeUSB::addMatchingNotification(RunLoop& loop,
                                                                   ArrivalHandler handler) {
-  auto watcher = std::make_shared<Watcher>();
-  watcher->loop = &loop;
-  watcher->handler = std::move(handler);
+  USBArrivalObserver watcher(loop, std::move(handler));
   std::vector<std::shared_ptr<USBDevice>> present;
   {
     std::lock_guard<std::mutex> g(mutex_);
-    std::erase_if(watchers_, [](const auto& w) { return !*w->alive; });
+    std::erase_if(watchers_, [](const auto& w) { return !w.alive(); });
     watchers_.push_back(watcher);
     present.assign(attached_.begin(), attached_.end());
   }
-  for (const auto& device : present) watcher->handler(device);
-  return std::make_unique<Registration>(watcher->alive);
+  for (const auto& device : present) watcher.call(device);
+  return watcher.registration();
 }
 
 }  // namespace vt::platform

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/usb.h"
+#include "platform/usb_observer.h"
 #include "sim/usb_printer.h"
 
 namespace vt::platform {
@@ -33,12 +34,9 @@ class FakeUSB : public USB {
                                                            ArrivalHandler handler) override;
 
  private:
-  struct Watcher;
-  class WatchRegistration;
-
   std::mutex mutex_;
   std::vector<std::shared_ptr<FakeUSBDevice>> attached_;
-  std::vector<std::shared_ptr<Watcher>> watchers_;
+  std::vector<USBArrivalObserver> watchers_;
   USB* previous_;
 };
 

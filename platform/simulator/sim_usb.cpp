@@ -10,15 +10,6 @@ namespace {
 // A request with no time limit of its own waits this long for data.
 constexpr std::uint32_t kDefaultNoDataTimeout = 5000;
 
-class Registration : public USBNotification {
- public:
-  explicit Registration(std::shared_ptr<std::atomic<bool>> alive) : alive_(std::move(alive)) {}
-  ~Registration() override { *alive_ = false; }
-
- private:
-  std::shared_ptr<std::atomic<bool>> alive_;
-};
-
 USBReturn returnOf(const std::optional<Dict>& reply) {
   if (!reply) return kUSBReturnNotFound;
   return static_cast<USBReturn>(reply->integer("Return", kUSBReturnError));
@@ -70,20 +61,15 @@ class SimUSBDevice : public USBDevice, public std::enable_shared_from_this<SimUS
   std::vector<std::shared_ptr<USBInterface>> interfaces() override;
   std::unique_ptr<USBNotification> addInterestNotification(RunLoop& loop,
                                                            MessageHandler handler) override {
-    auto alive = std::make_shared<std::atomic<bool>>(true);
     std::lock_guard lock(mutex_);
-    interests_.push_back({&loop, std::move(handler), alive});
-    return std::make_unique<Registration>(alive);
+    interests_.emplace_back(loop, std::move(handler));
+    return interests_.back().registration();
   }
 
   void detach() {
     attached_ = false;
     std::lock_guard lock(mutex_);
-    for (const Interest& interest : interests_) {
-      interest.loop->post([interest] {
-        if (*interest.alive) interest.handler(kUSBMessageServiceIsTerminated);
-      });
-    }
+    for (const auto& interest : interests_) interest.post({}, kUSBMessageServiceIsTerminated);
   }
   bool attached() const { return attached_; }
   // The request's arguments with the device named.
@@ -95,16 +81,11 @@ class SimUSBDevice : public USBDevice, public std::enable_shared_from_this<SimUS
   const Dict& description() const { return description_; }
 
  private:
-  struct Interest {
-    RunLoop* loop;
-    MessageHandler handler;
-    std::shared_ptr<std::atomic<bool>> alive;
-  };
   SimChannel channel_;
   Dict description_;
   std::atomic<bool> attached_{true};
   std::mutex mutex_;
-  std::vector<Interest> interests_;
+  std::vector<USBInterestObserver> interests_;
 };
 
 namespace {
@@ -254,12 +235,6 @@ std::vector<std::shared_ptr<USBInterface>> SimUSBDevice::interfaces() {
   return result;
 }
 
-struct SimUSB::Watcher {
-  RunLoop* loop;
-  ArrivalHandler handler;
-  std::shared_ptr<std::atomic<bool>> alive;
-};
-
 SimUSB::SimUSB(SimChannel channel) : channel_(std::move(channel)) {
   refresh();
   poller_ = std::thread([this] {
@@ -293,7 +268,7 @@ void SimUSB::refresh() {
   }
   std::vector<std::shared_ptr<SimUSBDevice>> arrived;
   std::vector<std::shared_ptr<SimUSBDevice>> removed;
-  std::vector<std::shared_ptr<Watcher>> watchers;
+  std::vector<USBArrivalObserver> watchers;
   {
     // Arrivals and the watchers they go to are taken together, so that a watcher registered
     // meanwhile hears of each device once: in its listing or as an arrival.
@@ -316,11 +291,7 @@ void SimUSB::refresh() {
   }
   for (const auto& device : removed) device->detach();
   for (const auto& device : arrived) {
-    for (const auto& w : watchers) {
-      w->loop->post([w, device] {
-        if (*w->alive && device->attached()) w->handler(device);
-      });
-    }
+    for (const auto& w : watchers) w.post([device] { return device->attached(); }, device);
   }
 }
 
@@ -346,16 +317,16 @@ std::vector<std::shared_ptr<USBDevice>> SimUSB::devices() {
 std::unique_ptr<USBNotification> SimUSB::addMatchingNotification(RunLoop& loop,
                                                                  ArrivalHandler handler) {
   refresh();
-  auto watcher = std::make_shared<Watcher>(
-      Watcher{&loop, std::move(handler), std::make_shared<std::atomic<bool>>(true)});
+  USBArrivalObserver watcher(loop, std::move(handler));
   std::vector<std::shared_ptr<USBDevice>> present;
   {
     std::lock_guard lock(mutex_);
     present = inLocationOrder(attached_);
+    std::erase_if(watchers_, [](const auto& w) { return !w.alive(); });
     watchers_.push_back(watcher);
   }
-  for (const auto& device : present) watcher->handler(device);
-  return std::make_unique<Registration>(watcher->alive);
+  for (const auto& device : present) watcher.call(device);
+  return watcher.registration();
 }
 
 }  // namespace vt::platform::simulator

@@ -14,6 +14,7 @@
 #include "foundation/clock.h"
 #include "platform/simulator/sim_channel.h"
 #include "platform/usb.h"
+#include "platform/usb_observer.h"
 
 namespace vt::platform::simulator {
 
@@ -31,7 +32,6 @@ class SimUSB : public USB {
                                                            ArrivalHandler handler) override;
 
  private:
-  struct Watcher;
   // Brings the device table up to the simulator's and tells the watchers registered at that
   // moment of the devices that arrived.
   void refresh();
@@ -39,7 +39,7 @@ class SimUSB : public USB {
   SimChannel channel_;
   std::mutex mutex_;
   std::map<std::int64_t, std::shared_ptr<SimUSBDevice>> attached_;
-  std::vector<std::shared_ptr<Watcher>> watchers_;
+  std::vector<USBArrivalObserver> watchers_;
   std::mutex pollMutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
