@@ -18,6 +18,9 @@ inline constexpr const char kCatalogLabrixUtility[] = "support Labrix Utility";
 inline constexpr const char kCatalogHWKSeriesCode[] = "HWK Series Code";
 inline constexpr const char kCatalogBonjourServiceType[] = "bonjour service type for browsing";
 inline constexpr const char kCatalogModelType[] = "CD Model Type";
+// Values of kCatalogModelType.
+inline constexpr const char kModelTypeLabelPrinter[] = "LPRT";
+inline constexpr const char kModelTypeScanner[] = "SCANNER";
 inline constexpr const char kCatalogPixOraURL[] = "URL Of PXA";
 inline constexpr const char kCatalogLabrixEditorURL[] = "URL Of labrixEditor";
 inline constexpr const char kCatalogInterfaceType[] = "Interface Type";

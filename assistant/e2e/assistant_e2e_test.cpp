@@ -10,6 +10,7 @@
 #include "assistant/e2e/assistant_run.h"
 #include "assistant/logging/om_spool_logger.h"
 #include "assistant/screens/screen_names.h"
+#include "devices/snmp/maker_objects.h"
 
 namespace vt::e2e {
 namespace {
@@ -48,7 +49,6 @@ void installAndClose(AssistantRun& run) {
   EXPECT_THAT(run.terminations(), ElementsAre(0));
 }
 
-constexpr char kActiveIF[] = "1.3.6.1.4.1.2435.2.4.4.1240.1.2.0";
 
 bool uploadsFinished() {
   for (int i = 0; i < 60; ++i)
@@ -142,8 +142,8 @@ TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   ASSERT_TRUE(run.waitForScreen(kChooseDeviceView));
   // Both machines were asked for their active interface; only the wired one is listed.
   ASSERT_TRUE(run.waitFor([&] {
-    return run.simulatorLogged(std::string("snmp 127.0.0.31 get ") + kActiveIF) &&
-           run.simulatorLogged(std::string("snmp 127.0.0.32 get ") + kActiveIF) &&
+    return run.simulatorLogged(std::string("snmp 127.0.0.31 get ") + kVTActiveIFOID) &&
+           run.simulatorLogged(std::string("snmp 127.0.0.32 get ") + kVTActiveIFOID) &&
            !run.navigator().searchWaiting();
   }));
   EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-310 wired"));
@@ -217,11 +217,11 @@ TEST(AssistantEndToEnd,
     ASSERT_TRUE(run.waitForScreen(kZEBLogSettingView)) << run.screen();
     // The service was off: the machine is asked to switch it on.
     ASSERT_TRUE(run.waitFor([&] {
-      return run.simulatorLogged("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.44.4.0 1");
+      return run.simulatorLogged(std::string("snmp 127.0.0.35 set ") + kZEBOpeHistorySettingOID + " 1");
     }));
     std::vector<std::string> log = run.simulatorLog();
-    EXPECT_THAT(log, Contains("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.36.32.0 1"));
-    EXPECT_THAT(log, Contains("snmp 127.0.0.35 set 1.3.6.1.4.1.2435.2.4.3.2435.5.44.3.1.5.1 1"));
+    EXPECT_THAT(log, Contains(std::string("snmp 127.0.0.35 set ") + kNimboSettingOID + " 1"));
+    EXPECT_THAT(log, Contains(std::string("snmp 127.0.0.35 set ") + kZEBServerSettingOID + " 1"));
     run.clickNext();
     ASSERT_TRUE(run.waitForScreen(c.screenAfterDeviceLog)) << run.screen();
     // The installer starts half a second after the App Store step, whatever is shown by then.

@@ -4,13 +4,13 @@
 
 #include "devices/device/device_keys.h"
 #include "devices/pjl/usb_monitor_agent.h"
+#include "devices/snmp/maker_objects.h"
 #include "devices/snmp/snmp_controller.h"
 #include "foundation/log.h"
 
 namespace vt {
 namespace {
 
-constexpr char kFirmwareTableOID[] = "1.3.6.1.4.1.2435.2.4.3.99.3.1.6.1.2.";
 constexpr int kFirmwareTableRows = 16;
 constexpr int kInformationTypeText = 2;
 

@@ -6,14 +6,10 @@
 
 #include <string>
 
+#include "devices/snmp/maker_objects.h"
 #include "foundation/value.h"
 
 namespace vt {
-
-inline constexpr char kZEBServerSettingOID[] = "1.3.6.1.4.1.2435.2.4.3.2435.5.44.3.1.5.1";
-inline constexpr char kZEBOpeHistorySettingOID[] = "1.3.6.1.4.1.2435.2.4.3.2435.5.44.4.0";
-inline constexpr char kNimboSettingOID[] = "1.3.6.1.4.1.2435.2.4.3.2435.5.36.32.0";
-inline constexpr char kSerialNumberOID[] = "1.3.6.1.4.1.2435.2.3.9.4.2.1.5.5.1.0";
 
 class VTDeviceSetting {
  public:

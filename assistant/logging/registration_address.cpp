@@ -1,5 +1,7 @@
 #include "assistant/logging/registration_address.h"
 
+#include "assistant/catalog/url_settings.h"
+#include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/logging/device_setting.h"
 #include "devices/device/device_keys.h"
 #include "platform/system.h"
@@ -102,22 +104,23 @@ std::string thankYouPageURL(std::string_view base, std::string_view country,
 
 std::optional<std::string> getOnlineRegistrationLink(const Dict& catalog, const Dict& urlSettings,
                                                      const Dict* device) {
-  const Value* base = catalog.find("URL Online Registration");
+  const Value* base = catalog.find(kCatalogOnlineRegistrationURL);
   if (!base || !base->asText()) return std::nullopt;
   Machine machine = machineOf(device);
   return onlineRegistrationLink(*base->asText(), machine.model, machine.serial,
                                 platform::system().locale().language,
-                                urlSettings.text("VTBrandCompany"));
+                                urlSettings.text(kURLSettingBrandCompany));
 }
 
 std::string getThankYouPageURL(const Dict& catalog, const Dict& urlSettings, const Dict* device) {
-  bool labelPrinter = catalog.text("CD Model Type") == "LPRT";
+  bool labelPrinter = catalog.text(kCatalogModelType) == kModelTypeLabelPrinter;
   std::string base =
-      urlSettings.text(labelPrinter ? "ThankYouPageURLBaseLPRT" : "ThankYouPageURLBaseElse");
+      urlSettings.text(labelPrinter ? kURLSettingThankYouPageLabelPrinter
+                                    : kURLSettingThankYouPageOther);
   Machine machine = machineOf(device);
   platform::Locale locale = platform::system().locale();
   return thankYouPageURL(base, locale.country, locale.language, machine.model, machine.serial,
-                         urlSettings.text("VTBrandCompany"));
+                         urlSettings.text(kURLSettingBrandCompany));
 }
 
 std::optional<std::string> urlFromText(std::string_view text) {

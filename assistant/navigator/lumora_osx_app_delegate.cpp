@@ -28,7 +28,7 @@
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
 #include "assistant/screens/setup_complete_view.h"
-#include "assistant/screens/url_settings.h"
+#include "assistant/catalog/url_settings.h"
 #include "assistant/screens/zeb_log_setting_view.h"
 #include "devices/device/device_keys.h"
 #include "foundation/bundle.h"
@@ -50,8 +50,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr const char kModelTypeLabelPrinter[] = "LPRT";
-constexpr const char kModelTypeScanner[] = "SCANNER";
 
 QString qtext(const std::string& s) {
   return QString::fromStdString(s);
@@ -476,7 +474,7 @@ void LumoraOSXAppDelegate::showListAlertSheet() {
 }
 
 std::optional<std::string> LumoraOSXAppDelegate::FAQ_URL() const {
-  const Value* format = urlSettings_.find("FAQ_URL");
+  const Value* format = urlSettings_.find(kURLSettingFAQ);
   if (!format || !format->asText()) return std::nullopt;
   platform::Locale locale = platform::system().locale();
   std::string url = formatObjects(*format->asText(), {mVTCD.text(kCatalogHWKSeriesCode),
@@ -583,7 +581,7 @@ void LumoraOSXAppDelegate::rightMostButtonClicked() {
     }
   } else if (auto* devices = screenAs<ChooseDeviceView>(s, kChooseDeviceView)) {
     if (std::optional<Dict> row = devices->choosedDevice()) {
-      if (const Dict* record = row->dict(ChooseDeviceView::kRowVTDevice)) {
+      if (const Dict* record = row->dict(DeviceList::kRowVTDevice)) {
         device_ = *record;
         mVTModelInfo = VTLMOSXModel::initWithName(record->text(kVTDeviceModelName));
       }
@@ -649,7 +647,7 @@ void LumoraOSXAppDelegate::showAppStoreView() {
     view->setURL(url && url->asText() ? std::optional<std::string>(*url->asText()) : std::nullopt);
   }
   std::string bundleID =
-      urlSettings_.text(labelPrinter ? "LabrixEditorBundleID" : "pixoraBundleID");
+      urlSettings_.text(labelPrinter ? kURLSettingLabrixEditorBundleID : kURLSettingPixoraBundleID);
   if (!bundleID.empty() && platform::system().isApplicationInstalled(bundleID)) setButtonEnable();
   if (device_ && mVTCD.boolean(kCatalogSupportFirmUpdateTool)) {
     dispatchBackground(

@@ -17,7 +17,7 @@ namespace vt {
 AppStoreView::AppStoreView() : Screen(kAppStoreView) {}
 
 void AppStoreView::awakeFromNib() {
-  bool labelPrinter = VTLMOSXCD::initWithCDInfo().text(kCatalogModelType) == "LPRT";
+  bool labelPrinter = VTLMOSXCD::initWithCDInfo().text(kCatalogModelType) == kModelTypeLabelPrinter;
   if (labelPrinter) {
     appStoreTitleValue_ = gui::localizedString("BS_BTN_LXE", "Labrix Editor");
     appStoreTextFieldValue_ =

@@ -6,10 +6,9 @@
 #include "assistant/catalog/vt_installer_info.h"
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/logging/log_controller.h"
-#include "assistant/screens/active_interface_check.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/url_settings.h"
+#include "assistant/catalog/url_settings.h"
 #include "devices/device/device_keys.h"
 #include "devices/usb/usb_watch.h"
 #include "foundation/bundle.h"
@@ -23,16 +22,11 @@ QString qtext(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-// The same machine: the same device URI (a newer record replaces the older one).
-bool sameMachine(const Dict& row, const Dict& device) {
-  const Dict* listed = row.dict(ChooseDeviceView::kRowVTDevice);
-  std::string uri = device.text(kVTDeviceDeviceURI);
-  return listed && !uri.empty() && listed->text(kVTDeviceDeviceURI) == uri;
-}
-
 }  // namespace
 
-ChooseDeviceView::ChooseDeviceView() : Screen(kChooseDeviceView) {
+ChooseDeviceView::ChooseDeviceView()
+    : Screen(kChooseDeviceView),
+      list_(gui::localizedString("INST_TXT_CONNECTION_NETWORK", "Network")) {
   brandCompany_ = readURLSettings().text(kURLSettingBrandCompany);
   interfaceCheck_ = [brand = brandCompany_](const Dict& device, VTConnectionType type) {
     return checkDeviceIF(device, type, brand);
@@ -128,17 +122,11 @@ void ChooseDeviceView::stopBrowsing() {
 void ChooseDeviceView::refreshBrowsing() {
   stopBrowsing();
   checks_.newGeneration();
-  deviceArrayController_.clear();
+  list_.clear();
   showRows();
   startBrowsing();
   NotificationCenter::defaultCenter().post(kNotificationDeviceWait, nullptr,
                                            Dict{{kNotificationWaitTime, 3}});
-}
-
-bool ChooseDeviceView::doesMatchedModel(const Dict& device) const {
-  std::string name = device.text(kVTDeviceUSBMFG) + " " + device.text(kVTDeviceUSBMDL);
-  return std::find(searchModelList_.begin(), searchModelList_.end(), name) !=
-         searchModelList_.end();
 }
 
 void ChooseDeviceView::addVTDevice(const Dict& device) {
@@ -152,70 +140,39 @@ void ChooseDeviceView::removeVTDevice(const Dict& device) {
 }
 
 void ChooseDeviceView::report(const Dict& device, Report kind) {
-  if (!doesMatchedModel(device)) return;
+  if (!list_.doesMatchedModel(device)) return;
   auto apply = [this, kind](const Dict& record, bool passed) {
     if (!passed) return;
     if (kind == Report::Remove) {
-      removeServiceFromList(record);
+      list_.removeServiceFromList(record);
     } else {
-      setServiceToList(record);
+      list_.setServiceToList(record);
     }
+    showRows();
   };
   // A machine that left cannot answer; its row goes without a check. Every report passes
   // through the queue so that the outcomes keep the order of the reports.
   DeviceCheckQueue::Check check;
   VTConnectionType type = currentConnectionType();
-  if (type != VTConnectionTypeUSB && kind != Report::Remove) {
+  if (DeviceList::needsInterfaceCheck(type, kind == Report::Remove)) {
     check = [checkIF = interfaceCheck_, type](const Dict& record) { return checkIF(record, type); };
   }
   checks_.enqueue(device, std::move(check), std::move(apply));
 }
 
-Dict ChooseDeviceView::rowFor(const Dict& device) const {
-  bool usb = device.boolean(kVTDeviceIsUSB);
-  std::string location;
-  if (const Array* addresses = device.array(kVTDeviceIPAddressList);
-      !usb && addresses && !addresses->empty()) {
-    if (const std::string* first = addresses->front().asText()) location = *first;
-  }
-  return Dict{{kRowDevice, device.text(kVTDeviceDisplayName)},
-              {kRowLocation, location},
-              {kRowInterface, usb ? std::string("USB")
-                                  : gui::localizedString("INST_TXT_CONNECTION_NETWORK", "Network")},
-              {kRowVTDevice, device}};
-}
-
-void ChooseDeviceView::setServiceToList(const Dict& device) {
-  Dict row = rowFor(device);
-  std::erase_if(deviceArrayController_,
-                [&](const Dict& r) { return r == row || sameMachine(r, device); });
-  deviceArrayController_.push_back(std::move(row));
-  std::stable_sort(
-      deviceArrayController_.begin(), deviceArrayController_.end(),
-      [](const Dict& a, const Dict& b) { return a.text(kRowDevice) < b.text(kRowDevice); });
-  showRows();
-}
-
-void ChooseDeviceView::removeServiceFromList(const Dict& device) {
-  Dict row = rowFor(device);
-  std::erase_if(deviceArrayController_,
-                [&](const Dict& r) { return r == row || sameMachine(r, device); });
-  showRows();
-}
-
 void ChooseDeviceView::showRows() {
-  rowCount_.store(static_cast<int>(deviceArrayController_.size()));
+  rowCount_.store(static_cast<int>(list_.rows().size()));
   if (!deviceListView_) return;
   std::optional<Dict> selected = choosedDevice();
   QSignalBlocker quiet(deviceListView_);
   deviceListView_->clearSelection();
-  deviceListView_->setRowCount(static_cast<int>(deviceArrayController_.size()));
-  for (std::size_t i = 0; i < deviceArrayController_.size(); ++i) {
-    const Dict& row = deviceArrayController_[i];
+  deviceListView_->setRowCount(static_cast<int>(list_.rows().size()));
+  for (std::size_t i = 0; i < list_.rows().size(); ++i) {
+    const Dict& row = list_.rows()[i];
     int r = static_cast<int>(i);
-    deviceListView_->setItem(r, 0, new QTableWidgetItem(qtext(row.text(kRowDevice))));
-    deviceListView_->setItem(r, 1, new QTableWidgetItem(qtext(row.text(kRowInterface))));
-    deviceListView_->setItem(r, 2, new QTableWidgetItem(qtext(row.text(kRowLocation))));
+    deviceListView_->setItem(r, 0, new QTableWidgetItem(qtext(row.text(DeviceList::kRowDevice))));
+    deviceListView_->setItem(r, 1, new QTableWidgetItem(qtext(row.text(DeviceList::kRowInterface))));
+    deviceListView_->setItem(r, 2, new QTableWidgetItem(qtext(row.text(DeviceList::kRowLocation))));
     if (selected && *selected == row) deviceListView_->selectRow(r);
   }
 }
@@ -226,9 +183,9 @@ std::optional<Dict> ChooseDeviceView::choosedDevice() const {
   if (selected.isEmpty()) return std::nullopt;
   int row = selected.front().row();
   for (const QModelIndex& index : selected) row = std::min(row, index.row());
-  if (row < 0 || static_cast<std::size_t>(row) >= deviceArrayController_.size())
+  if (row < 0 || static_cast<std::size_t>(row) >= list_.rows().size())
     return std::nullopt;
-  return deviceArrayController_[static_cast<std::size_t>(row)];
+  return list_.rows()[static_cast<std::size_t>(row)];
 }
 
 void ChooseDeviceView::deviceListPopupButtonEnable(bool enable) {
@@ -252,7 +209,7 @@ void ChooseDeviceView::checkSelectDeviceState() {
 
 void ChooseDeviceView::sendLog() {
   if (std::optional<Dict> row = choosedDevice()) {
-    const Dict* device = row->dict(kRowVTDevice);
+    const Dict* device = row->dict(DeviceList::kRowVTDevice);
     VTLogController::sharedController().updateOmbraDictForKey(
         "Installer.LumoraMac.DeviceDevice", device ? device->text(kVTDeviceModelName) : "");
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The device screen: the machines found on the network (DNS-SD, then the "ActiveIF" check) or on
-// USB (the USB watch), filtered by the models searched for and sorted by name.
+// USB (the USB watch). What is listed is decided by its DeviceList; the screen renders the rows
+// and forwards the reports.
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "assistant/screens/connection_type.h"
 #include "assistant/screens/device_check_queue.h"
+#include "assistant/screens/device_list.h"
 #include "assistant/screens/screen.h"
 #include "devices/device/bonjour_search.h"
 #include "foundation/notification_center.h"
@@ -26,17 +28,13 @@ namespace vt {
 
 class ChooseDeviceView : public Screen, public VTDeviceObserver {
  public:
-  // Row keys.
-  static constexpr const char kRowDevice[] = "device";
-  static constexpr const char kRowLocation[] = "location";
-  static constexpr const char kRowInterface[] = "interface";
-  static constexpr const char kRowVTDevice[] = "vtdevice";
-
   ChooseDeviceView();
   ~ChooseDeviceView() override;
 
-  void setSearchModelList(std::vector<std::string> models) { searchModelList_ = std::move(models); }
-  const std::vector<std::string>& searchModelList() const { return searchModelList_; }
+  void setSearchModelList(std::vector<std::string> models) {
+    list_.setSearchModelList(std::move(models));
+  }
+  const std::vector<std::string>& searchModelList() const { return list_.searchModelList(); }
   void startBrowsing();
   void stopBrowsing();
   // Clears the list, searches again and asks the navigator to wait in 3-second cycles.
@@ -54,16 +52,11 @@ class ChooseDeviceView : public Screen, public VTDeviceObserver {
     removeVTDevice(notification.userInfo);
   }
 
-  // Inserts the record's row (replacing an equal row) or removes it; the list stays sorted.
-  void setServiceToList(const Dict& device);
-  void removeServiceFromList(const Dict& device);
-  bool doesMatchedModel(const Dict& device) const;
-
   // Rows listed; safe to read from any thread.
   int deviceArrayControllerCnt() const { return rowCount_.load(); }
   // The first selected row, or none.
   std::optional<Dict> choosedDevice() const;
-  const std::vector<Dict>& rows() const { return deviceArrayController_; }
+  const std::vector<Dict>& rows() const { return list_.rows(); }
   void deviceListPopupButtonEnable(bool enable);
   void progressON(bool on);
   // Menu actions.
@@ -84,16 +77,14 @@ class ChooseDeviceView : public Screen, public VTDeviceObserver {
  private:
   enum class Report { Add, Update, Remove };
   void report(const Dict& device, Report kind);
-  Dict rowFor(const Dict& device) const;
   void showRows();
 
   QTableWidget* deviceListView_ = nullptr;
   QToolButton* deviceListPopupButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* progressTxtField_ = nullptr;
-  std::vector<Dict> deviceArrayController_;
+  DeviceList list_;
   std::atomic<int> rowCount_{0};
-  std::vector<std::string> searchModelList_;
   std::unique_ptr<VTBonjourSearch> mBonjourSearch;
   bool watchingUSB_ = false;
   std::string brandCompany_;

@@ -21,6 +21,7 @@
 #include "assistant/screens/screen_names.h"
 #include "assistant/screens/screen_test_support.h"
 #include "devices/device/device_keys.h"
+#include "devices/snmp/maker_objects.h"
 #include "devices/snmp/snmp_settings.h"
 #include "devices/snmp/testing/snmpd_agent.h"
 #include "devices/usb/usb_watch.h"
@@ -39,7 +40,6 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const std::string kPdl = "_pdl-datastream._tcp.";
-const char kActiveIF[] = "1.3.6.1.4.1.2435.2.4.4.1240.1.2.0";
 const std::vector<std::string> kSearched{"Vantrel ZX-310", "Acme XJ 100"};
 
 // A machine on the network: its service name, TXT maker and model, and addresses.
@@ -179,7 +179,7 @@ TEST_F(ChooseDeviceViewTest, NetworkRowsStaySortedAnUpdateReplacesItsRowAndRefre
   EXPECT_EQ(column(0), (std::vector<std::string>{"hall", "lobby", "office"}));
   EXPECT_EQ(column(1), (std::vector<std::string>{"Network", "Network", "Network"}));
   EXPECT_EQ(column(2), (std::vector<std::string>{"127.0.0.22", "", "127.0.0.21"}));
-  EXPECT_EQ(view->rows()[2].dict(ChooseDeviceView::kRowVTDevice)->text(kVTDeviceDeviceURI),
+  EXPECT_EQ(view->rows()[2].dict(DeviceList::kRowVTDevice)->text(kVTDeviceDeviceURI),
             "dnssd://office._pdl-datastream._tcp.local./?bidi");
 
   // The same machine again, now on another address: its row is replaced, not doubled.
@@ -236,7 +236,7 @@ TEST_F(ChooseDeviceViewTest, USBMachinesComeFromTheWatchFilteredByModel) {
   settle();
   ASSERT_EQ(view->rows().size(), 1u);
   EXPECT_NE(view->rows()[0]
-                .dict(ChooseDeviceView::kRowVTDevice)
+                .dict(DeviceList::kRowVTDevice)
                 ->text(kVTDeviceDeviceURI)
                 .find("serial=S3"),
             std::string::npos);
@@ -246,11 +246,11 @@ TEST_F(ChooseDeviceViewTest, USBMachinesComeFromTheWatchFilteredByModel) {
 // snmpd agents on loopback: the maker's machines answer only the default community, the other
 // maker's only its own, so a wrong choice of community leaves a machine unlisted.
 TEST_F(ChooseDeviceViewTest, NetworkMachinesAreListedByTheirActiveInterface) {
-  vt::testing::SnmpdAgent wired("127.0.0.111", {{kActiveIF, false, "integer", "1"}},
+  vt::testing::SnmpdAgent wired("127.0.0.111", {{kVTActiveIFOID, false, "integer", "1"}},
                                 {{"rerariza", false}});
-  vt::testing::SnmpdAgent wireless("127.0.0.112", {{kActiveIF, false, "integer", "2"}});
+  vt::testing::SnmpdAgent wireless("127.0.0.112", {{kVTActiveIFOID, false, "integer", "2"}});
   VTSNMPUseOrvoCommunity();  // the agent's start-up probe speaks the community in force
-  vt::testing::SnmpdAgent otherMaker("127.0.0.114", {{kActiveIF, false, "integer", "1"}},
+  vt::testing::SnmpdAgent otherMaker("127.0.0.114", {{kVTActiveIFOID, false, "integer", "1"}},
                                      {{"dururod", false}});
   VTSNMPUseDefaultCommunity();
   ASSERT_TRUE(wired.ready() && wireless.ready() && otherMaker.ready());

@@ -7,7 +7,7 @@
 #include "assistant/logging/log_controller.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/url_settings.h"
+#include "assistant/catalog/url_settings.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "gui/alert.h"

@@ -3,7 +3,7 @@
 #include <QFont>
 
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/url_settings.h"
+#include "assistant/catalog/url_settings.h"
 #include "foundation/run_loop.h"
 #include "gui/texts.h"
 #include "platform/system.h"
@@ -40,7 +40,7 @@ void ZEBLogSettingView::awakeFromNib() {
 }
 
 void ZEBLogSettingView::openPolicyLink() {
-  std::string link = readURLSettings().text("ZEBPolicyLink");
+  std::string link = readURLSettings().text(kURLSettingZEBPolicyLink);
   if (!link.empty()) platform::system().openURL(link);
 }
 

@@ -1,10 +1,13 @@
-#include "assistant/screens/active_interface_check.h"
+#include "devices/snmp/active_interface.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "devices/device/device_keys.h"
+#include "devices/snmp/maker_objects.h"
 #include "devices/snmp/snmp_columns.h"
+#include "devices/snmp/snmp_controller.h"
 #include "devices/snmp/snmp_settings.h"
 #include "devices/snmp/snmp_table.h"
 #include "foundation/clock.h"
@@ -14,18 +17,20 @@ namespace {
 
 constexpr int kTries = 3;
 constexpr auto kTryPause = std::chrono::milliseconds(20);
+constexpr int kInformationTypeInteger = 1;
+constexpr char kColumn[] = "ActiveIF";
 
 std::optional<int> readFrom(const std::string& address) {
-  std::uint16_t arcs[kVTSNMPMaxArcs] = {1, 3, 6, 1, 4, 1, 2435, 2, 4, 4, 1240, 1, 2, 0};
+  std::uint16_t arcs[kVTSNMPMaxArcs] = {};
   VtOID entry;
-  entry.type = kVTSNMPTagInteger;
-  entry.name = oidm{kVTSNMPMaxArcs, 14, arcs};
-  VtTableColumn column{"ActiveIF", VTSNMPColumnInteger};
+  entry.name.arcs = arcs;
+  VTSNMPController().makeVtOIDWithObjectIDs({kVTActiveIFOID}, {kInformationTypeInteger}, &entry);
+  VtTableColumn column{kColumn, VTSNMPColumnInteger};
   VtTableDesc table{&entry, 1, &column};
   std::uint8_t connectionError = 0;
   std::optional<Dict> result = VTSNMPGetWithTableDesc(table, address.c_str(), connectionError);
   if (connectionError != 0) return std::nullopt;
-  return static_cast<int>(result ? result->integer("ActiveIF") : 0);
+  return static_cast<int>(result ? result->integer(kColumn) : 0);
 }
 
 }  // namespace
@@ -47,16 +52,6 @@ int readActiveInterface(const Dict& device, const std::string& brandCompany) {
     }
   }
   return 0;
-}
-
-bool activeInterfaceQualifies(int activeIF, VTConnectionType type) {
-  if (type == VTConnectionTypeWiredLAN) return activeIF == 1;
-  if (isWirelessKind(type)) return activeIF == 2 || activeIF == 3;
-  return false;
-}
-
-bool checkDeviceIF(const Dict& device, VTConnectionType type, const std::string& brandCompany) {
-  return activeInterfaceQualifies(readActiveInterface(device, brandCompany), type);
 }
 
 }  // namespace vt

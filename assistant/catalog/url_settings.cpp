@@ -1,4 +1,4 @@
-#include "assistant/screens/url_settings.h"
+#include "assistant/catalog/url_settings.h"
 
 #include "foundation/bundle.h"
 #include "foundation/plist.h"

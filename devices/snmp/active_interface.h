@@ -1,0 +1,16 @@
+#pragma once
+// A network machine's "ActiveIF" object (kVTActiveIFOID) read over SNMP: how the machine is
+// connected. Blocking (up to 3 tries per address); runs off the GUI thread.
+
+#include <string>
+
+#include "foundation/value.h"
+
+namespace vt {
+
+// The value of the first of the record's addresses that answers, 0 when none does. The community
+// is chosen for the machine first: the default one for the maker's own machines (USB_MFG equal
+// to brandCompany), the other one for the rest.
+int readActiveInterface(const Dict& device, const std::string& brandCompany);
+
+}  // namespace vt
