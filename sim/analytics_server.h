@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 #include "sim/simulator.h"
 
 namespace vt::sim {
@@ -19,7 +19,7 @@ class AnalyticsServer {
   std::string url() const { return web_.url(kAnalyticsUploadPath); }
 
  private:
-  HttpTestServer web_;
+  LoopbackHttpServer web_;
 };
 
 }  // namespace vt::sim

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 #include "sim/simulator.h"
 
 namespace vt::sim {
@@ -22,7 +22,7 @@ class FirmwareServer {
   std::string url() const { return web_.url(kFirmwareNoticePath); }
 
  private:
-  HttpTestServer web_;
+  LoopbackHttpServer web_;
 };
 
 // The response document for a request document, and what it offered ("ZX-350 MAIN 0.90 -> 1.30

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/simulator/sim_channel.h"
+#include "platform/simulator/sim_requests.h"
 
 namespace vt::sim {
 
@@ -64,7 +65,8 @@ void SimServer::serve(int fd) {
       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
   std::optional<Dict> request = sameUser ? platform::simulator::readFrame(fd) : std::nullopt;
   if (request) {
-    bool stopRequest = request->text("Request") == "Stop";
+    bool stopRequest =
+        request->text(platform::simulator::kRequestKey) == platform::simulator::wire::Stop::kName;
     Dict reply = stopRequest ? Dict() : simulator_.handle(*request);
     platform::simulator::writeFrame(fd, reply);  // a client that went away loses only its reply
     if (stopRequest) stop();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/clock.h"
+#include "platform/simulator/sim_channel.h"
 
 namespace vt::sim {
 namespace {
@@ -13,12 +14,8 @@ std::string withoutFinalDot(std::string type) {
   return type;
 }
 
-Dict error(const std::string& what) {
-  return Dict{{"Error", what}};
-}
-
-Dict result(platform::USBReturn code) {
-  return Dict{{"Return", static_cast<std::int64_t>(code)}};
+wire::ControlReply refused(std::string what) {
+  return {.error = std::move(what)};
 }
 
 std::string hex(std::uint32_t n) {
@@ -27,23 +24,49 @@ std::string hex(std::uint32_t n) {
   return text;
 }
 
-Data bytesOf(const Dict& request, std::string_view key) {
-  const Data* data = request.data(key);
-  return data ? *data : Data();
-}
-
-Array endpoints(const std::vector<USBEndpointModel>& models) {
-  Array list;
-  for (const USBEndpointModel& e : models) {
-    list.push_back(Dict{{"Address", e.address},
-                        {"Type", static_cast<int>(e.type)},
-                        {"MaxPacketSize", e.maxPacketSize},
-                        {"Interval", e.interval}});
-  }
-  return list;
+std::int64_t milliseconds(Duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
 }
 
 }  // namespace
+
+const std::map<std::string_view, Simulator::Route>& Simulator::routes() {
+  static const std::map<std::string_view, Route> table = {
+      // The simulator and its control command ("Stop" is its server's).
+      route<wire::Ping, &Simulator::ping>(),
+      route<wire::Plug, &Simulator::plug>(),
+      route<wire::Unplug, &Simulator::unplug>(),
+      route<wire::Announce, &Simulator::announce>(),
+      route<wire::Withdraw, &Simulator::withdraw>(),
+      route<wire::Log, &Simulator::requestLog>(),
+      route<wire::FirmwareServer, &Simulator::firmwareServer>(),
+      route<wire::AnalyticsServer, &Simulator::analyticsServer>(),
+      // The host system and its Wi-Fi.
+      route<wire::Install, &Simulator::install>(),
+      route<wire::Mount, &Simulator::mount>(),
+      route<wire::Unmount, &Simulator::unmount>(),
+      route<wire::OpenURL, &Simulator::openURL>(),
+      route<wire::ApplicationInstalled, &Simulator::applicationInstalled>(),
+      route<wire::OSVersion, &Simulator::osVersion>(),
+      route<wire::WiFiCurrent, &Simulator::wifiCurrent>(),
+      route<wire::WiFiScan, &Simulator::wifiScan>(),
+      // Network machines.
+      route<wire::DNSSDBrowse, &Simulator::dnssdBrowse>(),
+      route<wire::DNSSDResolve, &Simulator::dnssdResolve>(),
+      route<wire::SNMP, &Simulator::snmp>(),
+      // USB printers.
+      route<wire::USBDevices, &Simulator::usbDevices>(),
+      route<wire::USBControl, &Simulator::usbControl>(),
+      route<wire::USBClaim, &Simulator::usbClaim>(),
+      route<wire::USBRelease, &Simulator::usbRelease>(),
+      route<wire::USBSetAlternate, &Simulator::usbSetAlternate>(),
+      route<wire::USBEndpoints, &Simulator::usbEndpoints>(),
+      route<wire::USBClearStall, &Simulator::usbClearStall>(),
+      route<wire::USBBulkOut, &Simulator::usbBulkOut>(),
+      route<wire::USBBulkIn, &Simulator::usbBulkIn>(),
+  };
+  return table;
+}
 
 Simulator::Simulator(Scenario scenario) : scenario_(std::move(scenario)) {
   TimePoint start = vt::clock().now();
@@ -52,6 +75,13 @@ Simulator::Simulator(Scenario scenario) : scenario_(std::move(scenario)) {
     if (entry.plugAfter) plugAt = start + *entry.plugAfter;
     printers_.push_back({entry, entry.plugged ? nextId_++ : 0, plugAt});
   }
+}
+
+Dict Simulator::handle(const Dict& request) {
+  std::string operation = request.text(platform::simulator::kRequestKey);
+  auto found = routes().find(operation);
+  if (found == routes().end()) return wire::encode(refused("unknown request " + operation));
+  return found->second(*this, request);
 }
 
 std::vector<std::string> Simulator::log() {
@@ -64,108 +94,160 @@ void Simulator::note(std::string line) {
   record(std::move(line));
 }
 
-void Simulator::setServerURL(const std::string& request, std::string url) {
+void Simulator::setServerURL(std::string_view request, std::string url) {
   std::lock_guard lock(mutex_);
-  serverURLs_[request] = std::move(url);
+  serverURLs_[std::string(request)] = std::move(url);
 }
 
 void Simulator::record(std::string line) {
   log_.push_back(std::move(line));
 }
 
-Simulator::AttachedPrinter* Simulator::printerById(std::int64_t id) {
-  for (AttachedPrinter& p : printers_)
-    if (p.id != 0 && p.id == id) return &p;
-  return nullptr;
-}
+// ---- The simulator and its control command --------------------------------------------------
 
-Dict Simulator::handle(const Dict& request) {
-  std::string operation = request.text("Request");
-  if (operation.rfind("USB", 0) == 0)
-    return operation == "USBDevices" ? usbDevices() : usbRequest(operation, request);
-  if (operation == "DNSSDBrowse") return dnssdBrowse(request);
-  if (operation == "DNSSDResolve") return dnssdResolve(request);
-  if (operation == "SNMP") return snmp(request);
+wire::Ping::Reply Simulator::ping(const wire::Empty&) {
   std::lock_guard lock(mutex_);
-  if (operation == "Ping") return Dict{{"Description", scenario_.description}};
-  if (operation == "Install") {
-    record("install " + request.text("Path"));
-    return Dict{
-        {"Delay",
-         std::chrono::duration_cast<std::chrono::milliseconds>(scenario_.installerDelay).count()}};
-  }
-  if (operation == "Mount") {
-    record("mount " + request.text("Image") + " " + request.text("Folder"));
-    return Dict{
-        {"Delay",
-         std::chrono::duration_cast<std::chrono::milliseconds>(scenario_.installerDelay).count()}};
-  }
-  if (operation == "Unmount") {
-    record("unmount " + request.text("Path"));
-    return {};
-  }
-  if (operation == "OpenURL") {
-    record("open " + request.text("URL"));
-    return {};
-  }
-  if (operation == "ApplicationInstalled") {
-    std::string identifier = request.text("Identifier");
-    bool installed = false;
-    for (const std::string& app : scenario_.installedApplications) installed |= app == identifier;
-    return Dict{{"Installed", installed}};
-  }
-  if (operation == "OSVersion") {
-    if (!scenario_.osVersion) return {};
-    return Dict{{"Version", *scenario_.osVersion}};
-  }
-  if (operation == "WiFiCurrent") {
-    const HostWiFi& w = scenario_.wifi;
-    if (!w.associated) return {};
-    return Dict{{"SSID", w.ssid},
-                {"Authentication", w.authentication},
-                {"Encryption", w.encryption},
-                {"KeyMaterial", w.keyMaterial}};
-  }
-  if (operation == "WiFiScan") {
-    Array networks;
-    for (const AccessPointModel& ap : scenario_.wifi.accessPoints) {
-      networks.push_back(Dict{
-          {"SSID", ap.ssid}, {"Authentication", ap.authentication}, {"Encryption", ap.encryption}});
-    }
-    return Dict{{"Networks", networks}};
-  }
-  return control(operation, request);
+  return {.description = scenario_.description};
 }
 
-Dict Simulator::control(const std::string& operation, const Dict& request) {
-  std::string name = request.text("Name");
-  if (operation == "Log") {
-    Array lines(log_.begin(), log_.end());
-    return Dict{{"Lines", lines}};
-  }
-  if (auto server = serverURLs_.find(operation); server != serverURLs_.end())
-    return Dict{{"Lines", Array{Value(server->second)}}};
-  if (operation == "Plug" || operation == "Unplug") {
-    for (AttachedPrinter& p : printers_) {
-      if (p.entry.name != name) continue;
-      p.id = operation == "Plug" ? (p.id ? p.id : nextId_++) : 0;
-      p.plugAt.reset();  // the control command takes over from the scenario
-      record("ctl " + std::string(operation == "Plug" ? "plug " : "unplug ") + name);
-      return {};
-    }
-    return error("no USB printer named " + name);
-  }
-  if (operation == "Announce" || operation == "Withdraw") {
-    for (auto& m : scenario_.networkMachines) {
-      if (m->name != name) continue;
-      m->announced = operation == "Announce";
-      record("ctl " + std::string(m->announced ? "announce " : "withdraw ") + name);
-      return {};
-    }
-    return error("no network machine named " + name);
-  }
-  return error("unknown request " + operation);
+wire::ControlReply Simulator::requestLog(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  return {.lines = log_};
 }
+
+wire::ControlReply Simulator::serverURL(std::string_view request) {
+  std::lock_guard lock(mutex_);
+  auto server = serverURLs_.find(request);
+  if (server == serverURLs_.end()) return refused("no " + std::string(request) + " here");
+  return {.lines = {server->second}};
+}
+
+wire::ControlReply Simulator::plugOrUnplug(const std::string& name, bool plug) {
+  std::lock_guard lock(mutex_);
+  for (AttachedPrinter& p : printers_) {
+    if (p.entry.name != name) continue;
+    p.id = plug ? (p.id ? p.id : nextId_++) : 0;
+    p.plugAt.reset();  // the control command takes over from the scenario
+    record("ctl " + std::string(plug ? "plug " : "unplug ") + name);
+    return {};
+  }
+  return refused("no USB printer named " + name);
+}
+
+wire::ControlReply Simulator::announced(const std::string& name, bool announce) {
+  std::lock_guard lock(mutex_);
+  for (auto& m : scenario_.networkMachines) {
+    if (m->name != name) continue;
+    m->announced = announce;
+    record("ctl " + std::string(announce ? "announce " : "withdraw ") + name);
+    return {};
+  }
+  return refused("no network machine named " + name);
+}
+
+// ---- The host system and its Wi-Fi ----------------------------------------------------------
+
+wire::Delay Simulator::install(const wire::Install::Request& r) {
+  std::lock_guard lock(mutex_);
+  record("install " + r.path);
+  return {.milliseconds = milliseconds(scenario_.installerDelay)};
+}
+
+wire::Delay Simulator::mount(const wire::Mount::Request& r) {
+  std::lock_guard lock(mutex_);
+  record("mount " + r.image + " " + r.folder);
+  return {.milliseconds = milliseconds(scenario_.installerDelay)};
+}
+
+wire::Empty Simulator::unmount(const wire::Unmount::Request& r) {
+  std::lock_guard lock(mutex_);
+  record("unmount " + r.path);
+  return {};
+}
+
+wire::Empty Simulator::openURL(const wire::OpenURL::Request& r) {
+  std::lock_guard lock(mutex_);
+  record("open " + r.url);
+  return {};
+}
+
+wire::ApplicationInstalled::Reply Simulator::applicationInstalled(
+    const wire::ApplicationInstalled::Request& r) {
+  std::lock_guard lock(mutex_);
+  const auto& apps = scenario_.installedApplications;
+  return {.installed = std::find(apps.begin(), apps.end(), r.identifier) != apps.end()};
+}
+
+wire::OSVersion::Reply Simulator::osVersion(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  return {.version = scenario_.osVersion};
+}
+
+wire::WiFiCurrent::Reply Simulator::wifiCurrent(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  const HostWiFi& w = scenario_.wifi;
+  if (!w.associated) return {};
+  return {.ssid = w.ssid,
+          .authentication = w.authentication,
+          .encryption = w.encryption,
+          .keyMaterial = w.keyMaterial};
+}
+
+wire::WiFiScan::Reply Simulator::wifiScan(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  wire::WiFiScan::Reply reply;
+  for (const AccessPointModel& ap : scenario_.wifi.accessPoints)
+    reply.networks.push_back({ap.ssid, ap.authentication, ap.encryption});
+  return reply;
+}
+
+// ---- Network machines -----------------------------------------------------------------------
+
+wire::DNSSDBrowse::Reply Simulator::dnssdBrowse(const wire::DNSSDBrowse::Request& r) {
+  std::lock_guard lock(mutex_);
+  std::string type = withoutFinalDot(r.type);
+  if (r.started) record("dnssd browse " + type);
+  wire::DNSSDBrowse::Reply reply;
+  for (const auto& m : scenario_.networkMachines) {
+    if (!m->announced) continue;
+    for (const NetworkServiceModel& s : m->services)
+      if (withoutFinalDot(s.type) == type) reply.services.push_back({s.name, s.type, s.domain});
+  }
+  return reply;
+}
+
+wire::DNSSDResolve::Reply Simulator::dnssdResolve(const wire::ServiceName& r) {
+  std::lock_guard lock(mutex_);
+  std::string type = withoutFinalDot(r.type);
+  record("dnssd resolve " + r.name + "." + type);
+  for (const auto& m : scenario_.networkMachines) {
+    if (!m->announced) continue;
+    for (const NetworkServiceModel& s : m->services) {
+      if (s.name != r.name || withoutFinalDot(s.type) != type) continue;
+      return {.txt = s.txtRecord(), .address = m->address, .port = s.port};
+    }
+  }
+  return {.error = "no such service"};
+}
+
+wire::SNMP::Reply Simulator::snmp(const wire::SNMP::Request& r) {
+  std::shared_ptr<NetworkMachine> machine;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& m : scenario_.networkMachines)
+      if (m->address == r.host) machine = m;
+  }
+  if (!machine || r.service != "161") return {};
+  std::vector<std::string> asked;
+  std::optional<Data> reply = machine->answerSNMP(r.data, &asked);
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& line : asked) record("snmp " + r.host + " " + line);
+  }
+  return {.data = std::move(reply)};
+}
+
+// ---- USB printers ---------------------------------------------------------------------------
 
 void Simulator::plugWhenDue() {
   TimePoint now = vt::clock().now();
@@ -177,157 +259,122 @@ void Simulator::plugWhenDue() {
   }
 }
 
-Dict Simulator::usbDevices() {
+std::optional<Simulator::PluggedIn> Simulator::pluggedIn(std::int64_t id) {
+  std::lock_guard lock(mutex_);
+  for (AttachedPrinter& p : printers_)
+    if (p.id != 0 && p.id == id) return PluggedIn{p.entry.model, p.entry.name};
+  return std::nullopt;
+}
+
+void Simulator::recordUSB(const std::string& name, const std::string& line) {
+  std::lock_guard lock(mutex_);
+  record("usb " + name + " " + line);
+}
+
+wire::USBDevices::Reply Simulator::usbDevices(const wire::Empty&) {
   std::lock_guard lock(mutex_);
   plugWhenDue();
-  Array devices;
+  wire::USBDevices::Reply reply;
   for (const AttachedPrinter& p : printers_) {
     if (p.id == 0) continue;
     const USBPrinter& m = *p.entry.model;
-    Array interfaces;
-    for (const USBInterfaceModel& i : m.interfaces) {
-      interfaces.push_back(Dict{
-          {"Number", i.number}, {"Class", i.interfaceClass}, {"SubClass", i.interfaceSubClass}});
-    }
-    devices.push_back(Dict{{"ID", p.id},
-                           {"VendorID", m.vendorID},
-                           {"ProductID", m.productID},
-                           {"LocationID", static_cast<std::int64_t>(m.locationID)},
-                           {"SerialIndex", m.serialNumber ? 3 : 0},
-                           {"RegistryName", m.registryName},
-                           {"ConfigurationValue", m.configurationValue},
-                           {"Interfaces", interfaces}});
+    wire::USBDeviceDescription d{.id = p.id,
+                                 .vendorID = m.vendorID,
+                                 .productID = m.productID,
+                                 .locationID = m.locationID,
+                                 .serialIndex = static_cast<std::uint8_t>(m.serialNumber ? 3 : 0),
+                                 .registryName = m.registryName,
+                                 .configurationValue = m.configurationValue};
+    for (const USBInterfaceModel& i : m.interfaces)
+      d.interfaces.push_back({i.number, i.interfaceClass, i.interfaceSubClass});
+    reply.devices.push_back(std::move(d));
   }
-  return Dict{{"Devices", devices}};
+  return reply;
 }
 
-Dict Simulator::usbRequest(const std::string& operation, const Dict& request) {
-  std::shared_ptr<USBPrinter> model;
-  std::string name;
-  {
-    std::lock_guard lock(mutex_);
-    AttachedPrinter* p = printerById(request.integer("ID"));
-    if (!p) return result(platform::kUSBReturnNotFound);
-    model = p->entry.model;
-    name = p->entry.name;
-  }
-  auto number = static_cast<std::uint8_t>(request.integer("Interface"));
-  auto address = static_cast<std::uint8_t>(request.integer("Address"));
-  auto logged = [&](std::string line) {
-    std::lock_guard lock(mutex_);
-    record("usb " + name + " " + line);
-  };
-  if (operation == "USBControl") {
-    Data data = bytesOf(request, "Data");
-    platform::USBDeviceRequest r;
-    r.requestType = static_cast<std::uint8_t>(request.integer("RequestType"));
-    r.request = static_cast<std::uint8_t>(request.integer("RequestCode"));
-    r.value = static_cast<std::uint16_t>(request.integer("Value"));
-    r.index = static_cast<std::uint16_t>(request.integer("Index"));
-    r.length = static_cast<std::uint16_t>(request.integer("Length"));
-    data.resize(r.length);
-    r.data = data.data();
-    platform::USBReturn code = model->controlRequest(r);
-    logged("control " + hex(r.requestType) + " " + hex(r.request) + " " + hex(r.value) + " -> " +
-           hex(code));
-    data.resize(r.lengthDone);
-    Dict reply = result(code);
-    reply.set("Data", data);
-    return reply;
-  }
-  if (operation == "USBClaim") {
-    platform::USBReturn code = model->claim(number);
-    logged("claim " + std::to_string(number) + " -> " + hex(code));
-    return result(code);
-  }
-  if (operation == "USBRelease") return result(model->release(number));
-  if (operation == "USBSetAlternate")
-    return result(
-        model->setAlternateSetting(number, static_cast<std::uint8_t>(request.integer("Setting"))));
-  if (operation == "USBEndpoints") {
-    Dict reply = result(platform::kUSBReturnSuccess);
-    reply.set("AlternateSetting", model->alternateSetting(number));
-    reply.set("Endpoints", endpoints(model->endpoints(number)));
-    return reply;
-  }
-  if (operation == "USBClearStall") return result(model->clearHostStall(address));
-  if (operation == "USBBulkOut") {
-    Data data = bytesOf(request, "Data");
-    std::size_t before = model->pjl.commands().size();
-    platform::USBReturn code =
-        model->bulkOut(address, data.data(), static_cast<std::uint32_t>(data.size()));
-    std::vector<std::string> commands = model->pjl.commands();
-    for (std::size_t i = before; i < commands.size(); ++i) logged("pjl " + commands[i]);
-    return result(code);
-  }
-  if (operation == "USBBulkIn") {
-    // Waits up to "Wait" milliseconds for the machine to have something to send.
-    TimePoint deadline = vt::clock().now() + std::chrono::milliseconds(request.integer("Wait"));
-    while (true) {
-      std::optional<TimePoint> readable = model->nextReadable();
-      TimePoint now = vt::clock().now();
-      if ((readable && *readable <= now) || now >= deadline) break;
-      TimePoint until = readable && *readable < deadline ? *readable : deadline;
-      vt::clock().sleepFor(std::min<Duration>(until - now, std::chrono::milliseconds(10)));
-    }
-    Data data(static_cast<std::size_t>(request.integer("Size")));
-    auto size = static_cast<std::uint32_t>(data.size());
-    platform::USBReturn code = model->bulkIn(address, data.data(), size);
-    data.resize(size);
-    Dict reply = result(code);
-    reply.set("Data", data);
-    return reply;
-  }
-  return error("unknown request " + operation);
+wire::USBControl::Reply Simulator::usbControl(const wire::USBControl::Request& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  Data data = r.data;
+  data.resize(r.length);
+  platform::USBDeviceRequest request;
+  request.requestType = r.requestType;
+  request.request = r.requestCode;
+  request.value = r.value;
+  request.index = r.index;
+  request.length = r.length;
+  request.data = data.data();
+  platform::USBReturn code = p->model->controlRequest(request);
+  recordUSB(p->name, "control " + hex(request.requestType) + " " + hex(request.request) + " " +
+                         hex(request.value) + " -> " + hex(code));
+  data.resize(request.lengthDone);
+  return {.code = code, .data = std::move(data)};
 }
 
-Dict Simulator::dnssdBrowse(const Dict& request) {
-  std::lock_guard lock(mutex_);
-  std::string type = withoutFinalDot(request.text("Type"));
-  if (request.boolean("Started")) record("dnssd browse " + type);
-  Array services;
-  for (const auto& m : scenario_.networkMachines) {
-    if (!m->announced) continue;
-    for (const NetworkServiceModel& s : m->services) {
-      if (withoutFinalDot(s.type) != type) continue;
-      services.push_back(Dict{{"Name", s.name}, {"Type", s.type}, {"Domain", s.domain}});
-    }
-  }
-  return Dict{{"Services", services}};
+wire::USBResult Simulator::usbClaim(const wire::USBInterfaceRequest& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  platform::USBReturn code = p->model->claim(r.interface);
+  recordUSB(p->name, "claim " + std::to_string(r.interface) + " -> " + hex(code));
+  return {.code = code};
 }
 
-Dict Simulator::dnssdResolve(const Dict& request) {
-  std::lock_guard lock(mutex_);
-  std::string name = request.text("Name");
-  std::string type = withoutFinalDot(request.text("Type"));
-  record("dnssd resolve " + name + "." + type);
-  for (const auto& m : scenario_.networkMachines) {
-    if (!m->announced) continue;
-    for (const NetworkServiceModel& s : m->services) {
-      if (s.name != name || withoutFinalDot(s.type) != type) continue;
-      return Dict{{"TXT", s.txtRecord()}, {"Address", m->address}, {"Port", s.port}};
-    }
-  }
-  return error("no such service");
+wire::USBResult Simulator::usbRelease(const wire::USBInterfaceRequest& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  return {.code = p->model->release(r.interface)};
 }
 
-Dict Simulator::snmp(const Dict& request) {
-  std::shared_ptr<NetworkMachine> machine;
-  std::string host = request.text("Host");
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& m : scenario_.networkMachines)
-      if (m->address == host) machine = m;
+wire::USBResult Simulator::usbSetAlternate(const wire::USBSetAlternate::Request& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  return {.code = p->model->setAlternateSetting(r.interface, r.setting)};
+}
+
+wire::USBEndpoints::Reply Simulator::usbEndpoints(const wire::USBInterfaceRequest& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  wire::USBEndpoints::Reply reply{.code = platform::kUSBReturnSuccess,
+                                  .alternateSetting = p->model->alternateSetting(r.interface)};
+  for (const USBEndpointModel& e : p->model->endpoints(r.interface))
+    reply.endpoints.push_back({e.address, e.type, e.maxPacketSize, e.interval});
+  return reply;
+}
+
+wire::USBResult Simulator::usbClearStall(const wire::USBClearStall::Request& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  return {.code = p->model->clearHostStall(r.address)};
+}
+
+wire::USBResult Simulator::usbBulkOut(const wire::USBBulkOut::Request& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  std::size_t before = p->model->pjl.commands().size();
+  platform::USBReturn code =
+      p->model->bulkOut(r.address, r.data.data(), static_cast<std::uint32_t>(r.data.size()));
+  std::vector<std::string> commands = p->model->pjl.commands();
+  for (std::size_t i = before; i < commands.size(); ++i) recordUSB(p->name, "pjl " + commands[i]);
+  return {.code = code};
+}
+
+wire::USBBulkIn::Reply Simulator::usbBulkIn(const wire::USBBulkIn::Request& r) {
+  std::optional<PluggedIn> p = pluggedIn(r.id);
+  if (!p) return {.code = platform::kUSBReturnNotFound};
+  // Waits up to the request's wait for the machine to have something to send.
+  TimePoint deadline = vt::clock().now() + std::chrono::milliseconds(r.waitMs);
+  while (true) {
+    std::optional<TimePoint> readable = p->model->nextReadable();
+    TimePoint now = vt::clock().now();
+    if ((readable && *readable <= now) || now >= deadline) break;
+    TimePoint until = readable && *readable < deadline ? *readable : deadline;
+    vt::clock().sleepFor(std::min<Duration>(until - now, std::chrono::milliseconds(10)));
   }
-  if (!machine || request.text("Service") != "161") return {};
-  std::vector<std::string> asked;
-  std::optional<Data> reply = machine->answerSNMP(bytesOf(request, "Data"), &asked);
-  {
-    std::lock_guard lock(mutex_);
-    for (const std::string& line : asked) record("snmp " + host + " " + line);
-  }
-  if (!reply) return {};
-  return Dict{{"Data", *reply}};
+  Data data(r.size);
+  std::uint32_t size = r.size;
+  platform::USBReturn code = p->model->bulkIn(r.address, data.data(), size);
+  data.resize(size);
+  return {.code = code, .data = std::move(data)};
 }
 
 }  // namespace vt::sim

@@ -18,6 +18,7 @@
 #include "foundation/test_folder.h"
 #include "platform/simulator/sim_datagram.h"
 #include "platform/simulator/sim_dnssd.h"
+#include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
 #include "platform/simulator/sim_wifi.h"
@@ -135,9 +136,9 @@ TEST(SimulatorServer, SurvivesClientsThatBreakOffMidRequest) {
                            static_cast<char>(n >> 8), static_cast<char>(n)} +
                request);
 
-  std::optional<Dict> reply = served.channel().request("Ping");
+  std::optional<wire::Ping::Reply> reply = platform::simulator::call<wire::Ping>(served.channel());
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->text("Description"), "A Vantrel ZX-120 on USB.");
+  EXPECT_EQ(reply->description, "A Vantrel ZX-120 on USB.");
 }
 
 TEST(SimulatorServer, ItsSocketIsTheOwnersAlone) {

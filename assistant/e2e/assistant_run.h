@@ -16,7 +16,7 @@
 #include "assistant/navigator/lumora_osx_app_delegate.h"
 #include "foundation/clock.h"
 #include "foundation/test_folder.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt::e2e {
 
@@ -78,7 +78,7 @@ class AssistantRun {
   void answerAlerts();
 
   TestFolder folder_;
-  HttpTestServer web_;
+  LoopbackHttpServer web_;
   std::mutex firmwareAnswerMutex_;
   Duration firmwareDelay_{0};
   std::string firmwareAnswer_ = "<?xml version=\"1.0\" encoding=\"utf-8\"?><ResponseInfo/>";

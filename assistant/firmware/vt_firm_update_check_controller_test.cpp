@@ -12,7 +12,7 @@
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
 #include "platform/fake/fake_usb.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 namespace {
@@ -101,7 +101,7 @@ class FirmUpdateCheck : public ::testing::Test {
 
   platform::FakeSystem system;
   TestFolder dir;
-  HttpTestServer server;
+  LoopbackHttpServer server;
   std::mutex mutex;
   std::string answer;
   Dict request;
@@ -198,7 +198,7 @@ TEST_F(FirmUpdateCheck, ResponsesAndTheAddressOffered) {
 TEST_F(FirmUpdateCheck, FailuresGiveNoAnswer) {
   int closedPort;
   {
-    HttpTestServer gone;
+    LoopbackHttpServer gone;
     closedPort = gone.port();
   }
   struct Case {

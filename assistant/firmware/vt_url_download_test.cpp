@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/run_loop.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 namespace {
@@ -61,7 +61,7 @@ class URLDownload : public ::testing::Test {
   }
 
   std::string image = std::string(300000, 'i') + "end";
-  HttpTestServer server;
+  LoopbackHttpServer server;
   Recorder recorder;
 };
 

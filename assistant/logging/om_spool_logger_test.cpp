@@ -15,7 +15,7 @@
 #include "foundation/files.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 namespace {
@@ -58,7 +58,7 @@ class OmSpoolLoggerTest : public ::testing::Test {
   void finish() { ASSERT_TRUE(OmSpoolLogger::waitUntilIdle(kWorkTimeout)); }
 
   TestFolder folder_;
-  HttpTestServer server_;
+  LoopbackHttpServer server_;
   std::atomic<int> status_{200};
 };
 

@@ -22,7 +22,7 @@
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
 #include "platform/fake/fake_system.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 namespace {
@@ -33,7 +33,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // The events of the upload bodies, in order, without their time stamps.
-std::vector<std::string> uploadedEvents(const std::vector<HttpTestServer::Request>& requests) {
+std::vector<std::string> uploadedEvents(const std::vector<LoopbackHttpServer::Request>& requests) {
   std::vector<std::string> events;
   for (const auto& request : requests) {
     for (auto& event : testing::eventsWithoutTime(request.body)) events.push_back(event);
@@ -120,7 +120,7 @@ class UsageRunTest : public ::testing::Test {
     EXPECT_TRUE(idle);
   }
 
-  HttpTestServer server_;
+  LoopbackHttpServer server_;
   TestMedium medium_;
   platform::FakeSystem system_;
   FakeClock fake_;

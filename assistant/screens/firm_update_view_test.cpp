@@ -18,7 +18,7 @@
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 namespace {
@@ -81,7 +81,7 @@ class FirmUpdateViewTest : public ::testing::Test {
 
   TestFolder folder;
   MountingSystem system;
-  HttpTestServer server;
+  LoopbackHttpServer server;
   QMainWindow window;
   FirmUpdateView* view = nullptr;
   std::vector<std::string> next;

@@ -8,7 +8,7 @@
 #include "foundation/run_loop.h"
 #include "foundation/test_folder.h"
 #include "platform/http.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt::platform {
 namespace {
@@ -52,7 +52,7 @@ class HttpClient : public ::testing::Test {
     return r;
   }
 
-  HttpTestServer server;
+  LoopbackHttpServer server;
 };
 
 TEST_F(HttpClient, GetGivesStatusBodyHeadersAndTheAddressReached) {
@@ -108,7 +108,7 @@ TEST_F(HttpClient, PostSendsTheBodyAndTheGivenHeaders) {
 TEST_F(HttpClient, FailuresAreNotCompleted) {
   int closedPort;
   {
-    HttpTestServer gone;
+    LoopbackHttpServer gone;
     closedPort = gone.port();
   }
   struct Case {

@@ -5,6 +5,7 @@
 #include "platform/datagram.h"
 #include "platform/dnssd.h"
 #include "platform/simulator/sim_datagram.h"
+#include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_dnssd.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
@@ -28,7 +29,8 @@ PlatformChoice readPlatformChoice(const Bundle& bundle) {
 void installPlatformBackends(const PlatformChoice& choice) {
   if (choice.kind != PlatformKind::Simulator) return;
   simulator::SimChannel channel(choice.socketPath);
-  if (!channel.request("Ping")) logFormat("no simulator answers at %s", choice.socketPath.c_str());
+  if (!simulator::call<simulator::wire::Ping>(channel))
+    logFormat("no simulator answers at %s", choice.socketPath.c_str());
   // The backends live as long as the process.
   setSystem(new simulator::SimSystem(channel));
   setDnsSd(new simulator::SimDnsSd(channel));

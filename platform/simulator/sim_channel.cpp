@@ -66,7 +66,7 @@ std::optional<Dict> SimChannel::request(const std::string& operation, Dict argum
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   std::optional<Dict> reply;
-  arguments.set("Request", operation);
+  arguments.set(std::string(kRequestKey), operation);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       writeFrame(fd, arguments)) {
     reply = readFrame(fd);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/clock.h"
+#include "platform/simulator/sim_requests.h"
 
 namespace vt::platform::simulator {
 
@@ -20,11 +21,10 @@ DatagramOutcome SimDatagramExchange::exchange(const char* host, const char* serv
       (inet_pton(AF_INET, host, address) != 1 && inet_pton(AF_INET6, host, address) != 1)) {
     return DatagramOutcome::AddressOrSocket;
   }
-  std::optional<Dict> answer = channel_.request(
-      "SNMP",
-      Dict{{"Host", host}, {"Service", service}, {"Data", Data(request.begin(), request.end())}});
+  std::optional<wire::SNMP::Reply> answer = call<wire::SNMP>(
+      channel_, {.host = host, .service = service, .data = Data(request.begin(), request.end())});
   if (!answer) return DatagramOutcome::AddressOrSocket;
-  const Data* bytes = answer->data("Data");
+  const std::optional<Data>& bytes = answer->data;
   if (!bytes) {
     clock().sleepFor(wait);  // nobody answers
     return DatagramOutcome::Exchanged;

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <set>
 
+#include "platform/simulator/sim_requests.h"
+
 namespace vt::platform::simulator {
 namespace {
 
@@ -46,7 +48,7 @@ SimDnsSd::~SimDnsSd() {
 }
 
 DnsSd::BrowseId SimDnsSd::startBrowse(const std::string& type, BrowseHandler handler) {
-  if (!channel_.request("Ping")) return 0;
+  if (!call<wire::Ping>(channel_)) return 0;
   auto browse = std::make_shared<Browse>();
   browse->loop = &RunLoop::current();
   browse->handler = std::move(handler);
@@ -57,19 +59,14 @@ DnsSd::BrowseId SimDnsSd::startBrowse(const std::string& type, BrowseHandler han
     while (!browse->stopping) {
       lock.unlock();
       // The first request of a browse is marked, so that the simulator logs each browse once.
-      std::optional<Dict> reply =
-          channel_.request("DNSSDBrowse", Dict{{"Type", type}, {"Started", first}});
+      std::optional<wire::DNSSDBrowse::Reply> reply =
+          call<wire::DNSSDBrowse>(channel_, {.type = type, .started = first});
       first = false;
       lock.lock();
       if (browse->stopping) break;
       std::set<ServiceKey> now;
-      if (const Array* services = reply ? reply->array("Services") : nullptr) {
-        for (const Value& v : *services) {
-          if (const Dict* s = v.asDict())
-            now.insert({s->text("Name"), s->text("Type"), s->text("Domain")});
-        }
-      }
       if (reply) {
+        for (const wire::ServiceName& s : reply->services) now.insert({s.name, s.type, s.domain});
         std::vector<BrowseEvent> events;
         for (const ServiceKey& key : now)
           if (!known.contains(key)) events.push_back({makeService(key), 0, false});
@@ -119,26 +116,25 @@ bool SimDnsSd::startResolve(const NetServiceRef& service, ResolveHandler handler
     resolves_[service.get()] = resolve;
   }
   RunLoop* loop = &RunLoop::current();
-  Dict request{{"Name", service->name.value_or("")},
-               {"Type", service->type.value_or("")},
-               {"Domain", service->domain.value_or("")}};
+  wire::ServiceName request{.name = service->name.value_or(""),
+                            .type = service->type.value_or(""),
+                            .domain = service->domain.value_or("")};
   SimChannel channel = channel_;
   std::thread([loop, resolve, service, handler, request, channel] {
-    std::optional<Dict> reply = channel.request("DNSSDResolve", request);
+    std::optional<wire::DNSSDResolve::Reply> reply = call<wire::DNSSDResolve>(channel, request);
     loop->post([resolve, service, handler, reply] {
       if (!*resolve->alive) return;
       *resolve->alive = false;
-      if (!reply || reply->contains("Error")) {
+      if (!reply || reply->error) {
         handler(service, true);
         return;
       }
-      const Data* txt = reply->data("TXT");
-      service->txtData = txt ? std::optional<std::vector<std::uint8_t>>(*txt) : std::nullopt;
+      service->txtData = reply->txt;
       SocketAddress address;
       address.family = AF_INET;
       address.address.resize(4);
-      address.port = static_cast<std::uint16_t>(reply->integer("Port"));
-      if (inet_pton(AF_INET, reply->text("Address").c_str(), address.address.data()) == 1)
+      address.port = static_cast<std::uint16_t>(reply->port);
+      if (inet_pton(AF_INET, reply->address.c_str(), address.address.data()) == 1)
         service->addresses = {address};
       handler(service, false);
     });

@@ -5,35 +5,35 @@
 namespace vt::platform::simulator {
 
 std::string SimSystem::osVersion() {
-  std::optional<Dict> reply = channel_.request("OSVersion");
-  if (reply && reply->contains("Version")) return reply->text("Version");
+  std::optional<wire::OSVersion::Reply> reply = call<wire::OSVersion>(channel_);
+  if (reply && reply->version) return *reply->version;
   return LinuxSystem::osVersion();
 }
 
-void SimSystem::waitAsTold(const std::optional<Dict>& reply) {
-  if (reply) clock().sleepFor(std::chrono::milliseconds(reply->integer("Delay")));
+void SimSystem::waitAsTold(const std::optional<wire::Delay>& reply) {
+  if (reply) clock().sleepFor(std::chrono::milliseconds(reply->milliseconds));
 }
 
 void SimSystem::runPackageInstaller(const std::string& packagePath) {
-  waitAsTold(channel_.request("Install", Dict{{"Path", packagePath}}));
+  waitAsTold(call<wire::Install>(channel_, {.path = packagePath}));
 }
 
 void SimSystem::mountDiskImage(const std::string& imagePath, const std::string& mountFolder) {
-  waitAsTold(channel_.request("Mount", Dict{{"Image", imagePath}, {"Folder", mountFolder}}));
+  waitAsTold(call<wire::Mount>(channel_, {.image = imagePath, .folder = mountFolder}));
 }
 
 void SimSystem::unmountDiskImage(const std::string& path) {
-  channel_.request("Unmount", Dict{{"Path", path}});
+  call<wire::Unmount>(channel_, {.path = path});
 }
 
 bool SimSystem::openURL(const std::string& url) {
-  return channel_.request("OpenURL", Dict{{"URL", url}}).has_value();
+  return call<wire::OpenURL>(channel_, {.url = url}).has_value();
 }
 
 bool SimSystem::isApplicationInstalled(const std::string& bundleIdentifier) {
-  std::optional<Dict> reply =
-      channel_.request("ApplicationInstalled", Dict{{"Identifier", bundleIdentifier}});
-  return reply && reply->boolean("Installed");
+  std::optional<wire::ApplicationInstalled::Reply> reply =
+      call<wire::ApplicationInstalled>(channel_, {.identifier = bundleIdentifier});
+  return reply && reply->installed;
 }
 
 }  // namespace vt::platform::simulator

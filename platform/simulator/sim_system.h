@@ -6,6 +6,7 @@
 
 #include "platform/linux/linux_system.h"
 #include "platform/simulator/sim_channel.h"
+#include "platform/simulator/sim_requests.h"
 
 namespace vt::platform::simulator {
 
@@ -21,7 +22,7 @@ class SimSystem : public LinuxSystem {
   bool isApplicationInstalled(const std::string& bundleIdentifier) override;
 
  private:
-  void waitAsTold(const std::optional<Dict>& reply);
+  void waitAsTold(const std::optional<wire::Delay>& reply);
 
   SimChannel channel_;
 };

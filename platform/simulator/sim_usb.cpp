@@ -4,56 +4,50 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/simulator/sim_requests.h"
+
 namespace vt::platform::simulator {
 namespace {
 
 // A request with no time limit of its own waits this long for data.
 constexpr std::uint32_t kDefaultNoDataTimeout = 5000;
 
-USBReturn returnOf(const std::optional<Dict>& reply) {
-  if (!reply) return kUSBReturnNotFound;
-  return static_cast<USBReturn>(reply->integer("Return", kUSBReturnError));
+template <class Reply>
+USBReturn returnOf(const std::optional<Reply>& reply) {
+  return reply ? reply->code : kUSBReturnNotFound;
 }
 
 }  // namespace
 
 class SimUSBDevice : public USBDevice, public std::enable_shared_from_this<SimUSBDevice> {
  public:
-  SimUSBDevice(SimChannel channel, Dict description)
+  SimUSBDevice(SimChannel channel, wire::USBDeviceDescription description)
       : channel_(std::move(channel)), description_(std::move(description)) {}
 
-  std::uint16_t vendorID() override {
-    return static_cast<std::uint16_t>(description_.integer("VendorID"));
-  }
-  std::uint16_t productID() override {
-    return static_cast<std::uint16_t>(description_.integer("ProductID"));
-  }
-  std::uint32_t locationID() override {
-    return static_cast<std::uint32_t>(description_.integer("LocationID"));
-  }
-  std::uint8_t serialNumberStringIndex() override {
-    return static_cast<std::uint8_t>(description_.integer("SerialIndex"));
-  }
-  std::string registryName() override { return description_.text("RegistryName"); }
+  std::uint16_t vendorID() override { return description_.vendorID; }
+  std::uint16_t productID() override { return description_.productID; }
+  std::uint32_t locationID() override { return description_.locationID; }
+  std::uint8_t serialNumberStringIndex() override { return description_.serialIndex; }
+  std::string registryName() override { return description_.registryName; }
   USBReturn open() override {
     return attached_ ? kUSBReturnSuccess : kUSBMessageServiceIsTerminated;
   }
   USBReturn close() override { return kUSBReturnSuccess; }
   USBReturn deviceRequest(USBDeviceRequest& request) override {
     if (!attached_) return kUSBMessageServiceIsTerminated;
-    Dict arguments = with({{"RequestType", request.requestType},
-                           {"RequestCode", request.request},
-                           {"Value", request.value},
-                           {"Index", request.index},
-                           {"Length", request.length}});
+    wire::USBControl::Request arguments{.id = description_.id,
+                                        .requestType = request.requestType,
+                                        .requestCode = request.request,
+                                        .value = request.value,
+                                        .index = request.index,
+                                        .length = request.length};
     if (!(request.requestType & 0x80) && request.data)
-      arguments.set("Data", Data(request.data, request.data + request.length));
-    std::optional<Dict> reply = channel_.request("USBControl", arguments);
+      arguments.data.assign(request.data, request.data + request.length);
+    std::optional<wire::USBControl::Reply> reply = call<wire::USBControl>(channel_, arguments);
     request.lengthDone = 0;
-    if (const Data* data = reply ? reply->data("Data") : nullptr;
-        data && (request.requestType & 0x80)) {
-      std::size_t n = std::min<std::size_t>(data->size(), request.length);
-      if (n > 0 && request.data) std::memcpy(request.data, data->data(), n);
+    if (reply && (request.requestType & 0x80)) {
+      std::size_t n = std::min<std::size_t>(reply->data.size(), request.length);
+      if (n > 0 && request.data) std::memcpy(request.data, reply->data.data(), n);
       request.lengthDone = static_cast<std::uint32_t>(n);
     }
     return returnOf(reply);
@@ -72,17 +66,12 @@ class SimUSBDevice : public USBDevice, public std::enable_shared_from_this<SimUS
     for (const auto& interest : interests_) interest.post({}, kUSBMessageServiceIsTerminated);
   }
   bool attached() const { return attached_; }
-  // The request's arguments with the device named.
-  Dict with(Dict arguments) const {
-    arguments.set("ID", description_.integer("ID"));
-    return arguments;
-  }
   const SimChannel& channel() const { return channel_; }
-  const Dict& description() const { return description_; }
+  const wire::USBDeviceDescription& description() const { return description_; }
 
  private:
   SimChannel channel_;
-  Dict description_;
+  wire::USBDeviceDescription description_;
   std::atomic<bool> attached_{true};
   std::mutex mutex_;
   std::vector<USBInterestObserver> interests_;
@@ -92,39 +81,35 @@ namespace {
 
 class SimUSBInterface : public USBInterface {
  public:
-  SimUSBInterface(std::shared_ptr<SimUSBDevice> device, Dict description)
+  SimUSBInterface(std::shared_ptr<SimUSBDevice> device, wire::USBInterfaceDescription description)
       : device_(std::move(device)), description_(std::move(description)) {}
   ~SimUSBInterface() override { close(); }
 
   USBReturn open() override {
     if (!device_->attached()) return kUSBMessageServiceIsTerminated;
     if (open_) return kUSBReturnExclusiveAccess;
-    USBReturn r = returnOf(ask("USBClaim"));
+    USBReturn r = returnOf(call<wire::USBClaim>(channel(), target()));
     open_ = r == kUSBReturnSuccess;
     return r;
   }
   USBReturn close() override {
     if (!open_) return kUSBReturnNotOpen;
     open_ = false;
-    return returnOf(ask("USBRelease"));
+    return returnOf(call<wire::USBRelease>(channel(), target()));
   }
-  std::uint8_t interfaceClass() override {
-    return static_cast<std::uint8_t>(description_.integer("Class"));
-  }
-  std::uint8_t interfaceSubClass() override {
-    return static_cast<std::uint8_t>(description_.integer("SubClass"));
-  }
-  std::uint8_t interfaceNumber() override { return number(); }
-  std::uint8_t configurationValue() override {
-    return static_cast<std::uint8_t>(device_->description().integer("ConfigurationValue"));
-  }
+  std::uint8_t interfaceClass() override { return description_.interfaceClass; }
+  std::uint8_t interfaceSubClass() override { return description_.interfaceSubClass; }
+  std::uint8_t interfaceNumber() override { return description_.number; }
+  std::uint8_t configurationValue() override { return device_->description().configurationValue; }
   std::uint8_t alternateSetting() override {
-    std::optional<Dict> reply = ask("USBEndpoints");
-    return static_cast<std::uint8_t>(reply ? reply->integer("AlternateSetting") : 0);
+    std::optional<wire::USBEndpoints::Reply> reply = call<wire::USBEndpoints>(channel(), target());
+    return reply ? reply->alternateSetting : 0;
   }
   USBReturn setAlternateInterface(std::uint8_t setting) override {
     if (USBReturn r = usable(); r != kUSBReturnSuccess) return r;
-    return returnOf(ask("USBSetAlternate", {{"Setting", setting}}));
+    return returnOf(call<wire::USBSetAlternate>(
+        channel(), {.id = device_->description().id, .interface = description_.number,
+                    .setting = setting}));
   }
   std::uint8_t numEndpoints() override { return static_cast<std::uint8_t>(endpoints().size()); }
   USBReturn pipeProperties(std::uint8_t pipeRef, USBPipeProperties& properties) override {
@@ -132,15 +117,14 @@ class SimUSBInterface : public USBInterface {
       properties = USBPipeProperties{};
       return kUSBReturnSuccess;
     }
-    std::vector<Dict> list = endpoints();
+    std::vector<wire::USBEndpointDescription> list = endpoints();
     if (pipeRef > list.size()) return kUSBReturnBadArgument;
-    const Dict& e = list[pipeRef - 1];
-    auto address = static_cast<std::uint8_t>(e.integer("Address"));
-    properties.direction = (address & 0x80) ? USBDirection::In : USBDirection::Out;
-    properties.number = address & 0x0F;
-    properties.transferType = static_cast<USBTransferType>(e.integer("Type"));
-    properties.maxPacketSize = static_cast<std::uint16_t>(e.integer("MaxPacketSize"));
-    properties.interval = static_cast<std::uint8_t>(e.integer("Interval"));
+    const wire::USBEndpointDescription& e = list[pipeRef - 1];
+    properties.direction = (e.address & 0x80) ? USBDirection::In : USBDirection::Out;
+    properties.number = e.address & 0x0F;
+    properties.transferType = e.type;
+    properties.maxPacketSize = e.maxPacketSize;
+    properties.interval = e.interval;
     return kUSBReturnSuccess;
   }
   USBReturn controlRequest(USBDeviceRequest& request) override {
@@ -149,7 +133,9 @@ class SimUSBInterface : public USBInterface {
   USBReturn clearPipeStall(std::uint8_t pipeRef) override {
     std::uint8_t address;
     if (USBReturn r = endpointAddress(pipeRef, address); r != kUSBReturnSuccess) return r;
-    return returnOf(ask("USBClearStall", {{"Address", address}}));
+    return returnOf(call<wire::USBClearStall>(
+        channel(),
+        {.id = device_->description().id, .interface = description_.number, .address = address}));
   }
   USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size) override {
     return read(pipeRef, buffer, size, 0, false);
@@ -164,8 +150,10 @@ class SimUSBInterface : public USBInterface {
     std::uint8_t address;
     if (USBReturn r = endpointAddress(pipeRef, address); r != kUSBReturnSuccess) return r;
     if (address & 0x80) return kUSBReturnBadArgument;
-    USBReturn r =
-        returnOf(ask("USBBulkOut", {{"Address", address}, {"Data", Data(buffer, buffer + size)}}));
+    USBReturn r = returnOf(call<wire::USBBulkOut>(channel(), {.id = device_->description().id,
+                                                              .interface = description_.number,
+                                                              .address = address,
+                                                              .data = Data(buffer, buffer + size)}));
     if (r == kUSBTransactionTimeout) {
       std::uint32_t limit = noDataTimeout ? noDataTimeout : completionTimeout;
       clock().sleepFor(std::chrono::milliseconds(limit ? limit : kDefaultNoDataTimeout));
@@ -175,19 +163,13 @@ class SimUSBInterface : public USBInterface {
   std::shared_ptr<USBDevice> device() override { return device_; }
 
  private:
-  std::uint8_t number() const { return static_cast<std::uint8_t>(description_.integer("Number")); }
-  std::optional<Dict> ask(const std::string& operation, Dict arguments = {}) {
-    arguments.set("Interface", number());
-    return device_->channel().request(operation, device_->with(std::move(arguments)));
+  const SimChannel& channel() const { return device_->channel(); }
+  wire::USBInterfaceRequest target() const {
+    return {.id = device_->description().id, .interface = description_.number};
   }
-  std::vector<Dict> endpoints() {
-    std::vector<Dict> list;
-    std::optional<Dict> reply = ask("USBEndpoints");
-    if (const Array* endpoints = reply ? reply->array("Endpoints") : nullptr) {
-      for (const Value& v : *endpoints)
-        if (const Dict* e = v.asDict()) list.push_back(*e);
-    }
-    return list;
+  std::vector<wire::USBEndpointDescription> endpoints() {
+    std::optional<wire::USBEndpoints::Reply> reply = call<wire::USBEndpoints>(channel(), target());
+    return reply ? reply->endpoints : std::vector<wire::USBEndpointDescription>();
   }
   USBReturn usable() const {
     if (!device_->attached()) return kUSBMessageServiceIsTerminated;
@@ -195,9 +177,9 @@ class SimUSBInterface : public USBInterface {
   }
   USBReturn endpointAddress(std::uint8_t pipeRef, std::uint8_t& address) {
     if (USBReturn r = usable(); r != kUSBReturnSuccess) return r;
-    std::vector<Dict> list = endpoints();
+    std::vector<wire::USBEndpointDescription> list = endpoints();
     if (pipeRef == 0 || pipeRef > list.size()) return kUSBReturnBadArgument;
-    address = static_cast<std::uint8_t>(list[pipeRef - 1].integer("Address"));
+    address = list[pipeRef - 1].address;
     return kUSBReturnSuccess;
   }
   // The simulator waits up to the limit for the machine's answer.
@@ -208,18 +190,21 @@ class SimUSBInterface : public USBInterface {
     std::uint8_t address;
     if (USBReturn r = endpointAddress(pipeRef, address); r != kUSBReturnSuccess) return r;
     if (!(address & 0x80)) return kUSBReturnBadArgument;
-    std::optional<Dict> reply =
-        ask("USBBulkIn", {{"Address", address}, {"Size", capacity}, {"Wait", waits ? limitMs : 0}});
+    std::optional<wire::USBBulkIn::Reply> reply =
+        call<wire::USBBulkIn>(channel(), {.id = device_->description().id,
+                                          .interface = description_.number,
+                                          .address = address,
+                                          .size = capacity,
+                                          .waitMs = waits ? limitMs : 0});
     USBReturn r = returnOf(reply);
     if (r != kUSBReturnSuccess) return r;
-    const Data* data = reply->data("Data");
-    size = data ? static_cast<std::uint32_t>(std::min<std::size_t>(data->size(), capacity)) : 0;
-    if (size > 0) std::memcpy(buffer, data->data(), size);
+    size = static_cast<std::uint32_t>(std::min<std::size_t>(reply->data.size(), capacity));
+    if (size > 0) std::memcpy(buffer, reply->data.data(), size);
     return size == 0 && waits ? kUSBTransactionTimeout : kUSBReturnSuccess;
   }
 
   std::shared_ptr<SimUSBDevice> device_;
-  Dict description_;
+  wire::USBInterfaceDescription description_;
   bool open_ = false;
 };
 
@@ -227,11 +212,8 @@ class SimUSBInterface : public USBInterface {
 
 std::vector<std::shared_ptr<USBInterface>> SimUSBDevice::interfaces() {
   std::vector<std::shared_ptr<USBInterface>> result;
-  if (const Array* list = description_.array("Interfaces")) {
-    for (const Value& v : *list)
-      if (const Dict* d = v.asDict())
-        result.push_back(std::make_shared<SimUSBInterface>(shared_from_this(), *d));
-  }
+  for (const wire::USBInterfaceDescription& d : description_.interfaces)
+    result.push_back(std::make_shared<SimUSBInterface>(shared_from_this(), d));
   return result;
 }
 
@@ -259,13 +241,10 @@ SimUSB::~SimUSB() {
 }
 
 void SimUSB::refresh() {
-  std::optional<Dict> reply = channel_.request("USBDevices");
+  std::optional<wire::USBDevices::Reply> reply = call<wire::USBDevices>(channel_);
   if (!reply) return;
-  std::map<std::int64_t, Dict> now;
-  if (const Array* list = reply->array("Devices")) {
-    for (const Value& v : *list)
-      if (const Dict* d = v.asDict()) now[d->integer("ID")] = *d;
-  }
+  std::map<std::int64_t, wire::USBDeviceDescription> now;
+  for (const wire::USBDeviceDescription& d : reply->devices) now[d.id] = d;
   std::vector<std::shared_ptr<SimUSBDevice>> arrived;
   std::vector<std::shared_ptr<SimUSBDevice>> removed;
   std::vector<USBArrivalObserver> watchers;

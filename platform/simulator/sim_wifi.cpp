@@ -1,19 +1,20 @@
 #include "platform/simulator/sim_wifi.h"
 
+#include "platform/simulator/sim_requests.h"
+
 namespace vt::platform::simulator {
 
 std::optional<Dict> SimWiFi::currentNetwork() const {
-  std::optional<Dict> reply = channel_.request("WiFiCurrent");
-  if (!reply || !reply->contains("SSID")) return std::nullopt;
-  return reply;
+  std::optional<wire::WiFiCurrent::Reply> reply = call<wire::WiFiCurrent>(channel_);
+  if (!reply || !reply->ssid) return std::nullopt;
+  return wire::encode(*reply);
 }
 
 std::vector<Dict> SimWiFi::visibleNetworks() const {
   std::vector<Dict> networks;
-  std::optional<Dict> reply = channel_.request("WiFiScan");
-  if (const Array* list = reply ? reply->array("Networks") : nullptr) {
-    for (const Value& v : *list)
-      if (const Dict* d = v.asDict()) networks.push_back(*d);
+  std::optional<wire::WiFiScan::Reply> reply = call<wire::WiFiScan>(channel_);
+  if (reply) {
+    for (const wire::AccessPoint& ap : reply->networks) networks.push_back(wire::encode(ap));
   }
   return networks;
 }

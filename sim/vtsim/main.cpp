@@ -13,6 +13,7 @@
 
 #include "foundation/plist.h"
 #include "platform/simulator/sim_channel.h"
+#include "platform/simulator/sim_requests.h"
 #include "sim/analytics_server.h"
 #include "sim/firmware_server.h"
 #include "sim/sim_server.h"
@@ -42,8 +43,9 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict()));
   vt::sim::FirmwareServer firmwareServer(simulator);
   vt::sim::AnalyticsServer analyticsServer(simulator);
-  simulator.setServerURL("FirmwareServer", firmwareServer.url());
-  simulator.setServerURL("AnalyticsServer", analyticsServer.url());
+  simulator.setServerURL(vt::platform::simulator::wire::FirmwareServer::kName, firmwareServer.url());
+  simulator.setServerURL(vt::platform::simulator::wire::AnalyticsServer::kName,
+                         analyticsServer.url());
   vt::sim::SimServer server(simulator);
   if (!server.listen(socketPath)) {
     std::fprintf(stderr, "vtsim: cannot listen at %s\n", socketPath.c_str());
@@ -63,38 +65,48 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   return 0;
 }
 
+namespace wire = vt::platform::simulator::wire;
+using Reply = std::optional<wire::ControlReply>;
+using Channel = vt::platform::simulator::SimChannel;
+
+template <class R>
+Reply named(const Channel& channel, const std::string& name) {
+  return vt::platform::simulator::call<R>(channel, {.name = name});
+}
+
+template <class R>
+Reply unnamed(const Channel& channel, const std::string&) {
+  return vt::platform::simulator::call<R>(channel);
+}
+
 int control(const std::string& socketPath, const std::string& command, const std::string& name) {
-  static const std::pair<const char*, const char*> kRequests[] = {
-      {"plug", "Plug"},
-      {"unplug", "Unplug"},
-      {"announce", "Announce"},
-      {"withdraw", "Withdraw"},
-      {"log", "Log"},
-      {"stop", "Stop"},
-      {"firmware-server", "FirmwareServer"},
-      {"analytics-server", "AnalyticsServer"}};
-  const char* request = nullptr;
-  for (const auto& [word, operation] : kRequests)
-    if (command == word) request = operation;
-  bool needsName =
-      command == "plug" || command == "unplug" || command == "announce" || command == "withdraw";
-  if (!request || needsName == name.empty()) return usage();
-  vt::Dict arguments;
-  if (needsName) arguments.set("Name", name);
-  std::optional<vt::Dict> reply =
-      vt::platform::simulator::SimChannel(socketPath).request(request, arguments);
+  struct Command {
+    const char* word;
+    Reply (*send)(const Channel&, const std::string&);
+    bool needsName;
+  };
+  static const Command kCommands[] = {{"plug", named<wire::Plug>, true},
+                                      {"unplug", named<wire::Unplug>, true},
+                                      {"announce", named<wire::Announce>, true},
+                                      {"withdraw", named<wire::Withdraw>, true},
+                                      {"log", unnamed<wire::Log>, false},
+                                      {"stop", unnamed<wire::Stop>, false},
+                                      {"firmware-server", unnamed<wire::FirmwareServer>, false},
+                                      {"analytics-server", unnamed<wire::AnalyticsServer>, false}};
+  const Command* chosen = nullptr;
+  for (const Command& c : kCommands)
+    if (command == c.word) chosen = &c;
+  if (!chosen || chosen->needsName == name.empty()) return usage();
+  Reply reply = chosen->send(Channel(socketPath), name);
   if (!reply) {
     std::fprintf(stderr, "vtsim: no simulator at %s\n", socketPath.c_str());
     return 1;
   }
-  if (reply->contains("Error")) {
-    std::fprintf(stderr, "vtsim: %s\n", reply->text("Error").c_str());
+  if (reply->error) {
+    std::fprintf(stderr, "vtsim: %s\n", reply->error->c_str());
     return 1;
   }
-  if (const vt::Array* lines = reply->array("Lines")) {
-    for (const vt::Value& line : *lines)
-      if (line.asText()) std::printf("%s\n", line.asText()->c_str());
-  }
+  for (const std::string& line : reply->lines) std::printf("%s\n", line.c_str());
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/test_folder.h"
 #include "platform/http.h"
 #include "platform/simulator/sim_channel.h"
+#include "platform/simulator/sim_requests.h"
 
 namespace vt {
 namespace {
@@ -24,7 +25,11 @@ class Vtsim {
     for (int i = 0; pid && i < 500 && !ready(); ++i)
       clock().sleepFor(std::chrono::milliseconds(10));
   }
-  bool ready() const { return platform::simulator::SimChannel(socket).request("Ping").has_value(); }
+  bool ready() const {
+    return platform::simulator::call<platform::simulator::wire::Ping>(
+               platform::simulator::SimChannel(socket))
+        .has_value();
+  }
   ProcessResult ctl(const std::vector<std::string>& words, std::string& output) const {
     std::vector<std::string> arguments{"ctl", socket};
     arguments.insert(arguments.end(), words.begin(), words.end());

@@ -5,7 +5,7 @@
 #include "foundation/plist.h"
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class VtdiagFirmware : public ::testing::Test {
     return vt::runProcessCapturingOutput(VTDIAG_PATH, all, output);
   }
 
-  vt::HttpTestServer server;
+  vt::LoopbackHttpServer server;
   vt::TestFolder dir;
 };
 

@@ -1,8 +1,8 @@
-#include "platform/testing/http_test_server.h"
+#include "platform/loopback_http_server.h"
 
 namespace vt {
 
-HttpTestServer::HttpTestServer() {
+LoopbackHttpServer::LoopbackHttpServer() {
   // Recorded before the answer is written, so a client that has its answer finds it here.
   server_.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard<std::mutex> g(mutex_);
@@ -14,32 +14,32 @@ HttpTestServer::HttpTestServer() {
   while (!server_.is_running()) std::this_thread::yield();
 }
 
-HttpTestServer::~HttpTestServer() {
+LoopbackHttpServer::~LoopbackHttpServer() {
   release();
   server_.stop();
   if (thread_.joinable()) thread_.join();
 }
 
-std::string HttpTestServer::url(std::string_view path) const {
+std::string LoopbackHttpServer::url(std::string_view path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
-std::string HttpTestServer::Request::header(const std::string& name) const {
+std::string LoopbackHttpServer::Request::header(const std::string& name) const {
   auto it = headers.find(name);
   return it == headers.end() ? std::string() : it->second;
 }
 
-std::vector<HttpTestServer::Request> HttpTestServer::requests() const {
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
   std::lock_guard<std::mutex> g(mutex_);
   return requests_;
 }
 
-void HttpTestServer::hold() {
+void LoopbackHttpServer::hold() {
   std::unique_lock<std::mutex> lock(mutex_);
   released_cv_.wait(lock, [this] { return released_; });
 }
 
-void HttpTestServer::release() {
+void LoopbackHttpServer::release() {
   {
     std::lock_guard<std::mutex> g(mutex_);
     released_ = true;

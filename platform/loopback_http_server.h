@@ -1,6 +1,7 @@
 #pragma once
-// A real HTTP server on the loopback address for tests: it plays the servers the programs talk
-// to (firmware notice server, download host, upload host). Handlers are cpp-httplib's.
+// An HTTP server on the loopback address at a free port: vtsim plays the maker's servers on it
+// (firmware notice server, upload host) and tests play download and upload hosts. Handlers are
+// cpp-httplib's; every request answered is kept, and a handler can be held until release().
 
 #include <httplib.h>
 
@@ -13,14 +14,14 @@
 
 namespace vt {
 
-class HttpTestServer {
+class LoopbackHttpServer {
  public:
   // Listens on 127.0.0.1 at a free port; handlers may be added before or after.
-  HttpTestServer();
+  LoopbackHttpServer();
   // Lets held handlers go, then stops.
-  ~HttpTestServer();
-  HttpTestServer(const HttpTestServer&) = delete;
-  HttpTestServer& operator=(const HttpTestServer&) = delete;
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   httplib::Server& server() { return server_; }
   int port() const { return port_; }

@@ -1,0 +1,425 @@
+#pragma once
+// The simulator's wire vocabulary: every request the simulator backends, the control command
+// and the tests make of vtsim, with its arguments and its reply, spelled once for both sides.
+// The client sends one with call<R>() (sim_channel.h); the simulator decodes R::Request and
+// encodes R::Reply in its dispatch table (sim/simulator.cpp). A request family is one section
+// here, one group of handlers in the simulator and one backend that calls them.
+//
+// Replies that can be refused carry "Error"; every request the simulator does not know gets a
+// reply holding only "Error".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/value.h"
+#include "platform/simulator/sim_wire_codec.h"
+#include "platform/usb.h"
+
+namespace vt::platform::simulator::wire {
+
+// ---- The simulator itself and its control command ------------------------------------------
+
+struct Ping {
+  static constexpr std::string_view kName = "Ping";
+  using Request = Empty;
+  struct Reply {
+    std::string description{};  // the scenario's
+    static constexpr auto fields() { return std::tuple{field("Description", &Reply::description)}; }
+  };
+};
+
+// The reply of every control command request: refused with an error, or lines to print.
+struct ControlReply {
+  std::optional<std::string> error{};
+  std::vector<std::string> lines{};
+  static constexpr auto fields() {
+    return std::tuple{field("Error", &ControlReply::error), field("Lines", &ControlReply::lines)};
+  }
+};
+
+// A machine of the scenario named by the control command.
+struct MachineName {
+  std::string name{};
+  static constexpr auto fields() { return std::tuple{field("Name", &MachineName::name)}; }
+};
+
+#define VT_SIM_CONTROL_REQUEST(Type, Arguments)   \
+  struct Type {                                   \
+    static constexpr std::string_view kName = #Type; \
+    using Request = Arguments;                    \
+    using Reply = ControlReply;                   \
+  }
+
+VT_SIM_CONTROL_REQUEST(Plug, MachineName);      // a USB printer of the scenario
+VT_SIM_CONTROL_REQUEST(Unplug, MachineName);
+VT_SIM_CONTROL_REQUEST(Announce, MachineName);  // a network machine's DNS-SD services
+VT_SIM_CONTROL_REQUEST(Withdraw, MachineName);
+VT_SIM_CONTROL_REQUEST(Log, Empty);             // the request log, one line each
+VT_SIM_CONTROL_REQUEST(FirmwareServer, Empty);  // the address of that HTTP server of vtsim
+VT_SIM_CONTROL_REQUEST(AnalyticsServer, Empty);
+VT_SIM_CONTROL_REQUEST(Stop, Empty);            // ends the daemon (answered by its server)
+
+#undef VT_SIM_CONTROL_REQUEST
+
+// ---- The host system ------------------------------------------------------------------------
+
+// How long the host takes over an installer or a disk image.
+struct Delay {
+  std::int64_t milliseconds = 0;
+  static constexpr auto fields() { return std::tuple{field("Delay", &Delay::milliseconds)}; }
+};
+
+struct Install {
+  static constexpr std::string_view kName = "Install";
+  struct Request {
+    std::string path{};
+    static constexpr auto fields() { return std::tuple{field("Path", &Request::path)}; }
+  };
+  using Reply = Delay;
+};
+
+struct Mount {
+  static constexpr std::string_view kName = "Mount";
+  struct Request {
+    std::string image{};
+    std::string folder{};
+    static constexpr auto fields() {
+      return std::tuple{field("Image", &Request::image), field("Folder", &Request::folder)};
+    }
+  };
+  using Reply = Delay;
+};
+
+struct Unmount {
+  static constexpr std::string_view kName = "Unmount";
+  struct Request {
+    std::string path{};
+    static constexpr auto fields() { return std::tuple{field("Path", &Request::path)}; }
+  };
+  using Reply = Empty;
+};
+
+struct OpenURL {
+  static constexpr std::string_view kName = "OpenURL";
+  struct Request {
+    std::string url{};
+    static constexpr auto fields() { return std::tuple{field("URL", &Request::url)}; }
+  };
+  using Reply = Empty;
+};
+
+struct ApplicationInstalled {
+  static constexpr std::string_view kName = "ApplicationInstalled";
+  struct Request {
+    std::string identifier{};
+    static constexpr auto fields() { return std::tuple{field("Identifier", &Request::identifier)}; }
+  };
+  struct Reply {
+    bool installed = false;
+    static constexpr auto fields() { return std::tuple{field("Installed", &Reply::installed)}; }
+  };
+};
+
+struct OSVersion {
+  static constexpr std::string_view kName = "OSVersion";
+  using Request = Empty;
+  struct Reply {
+    std::optional<std::string> version{};  // none: the host's own
+    static constexpr auto fields() { return std::tuple{field("Version", &Reply::version)}; }
+  };
+};
+
+// ---- The host's Wi-Fi ------------------------------------------------------------------------
+
+struct WiFiCurrent {
+  static constexpr std::string_view kName = "WiFiCurrent";
+  using Request = Empty;
+  struct Reply {
+    std::optional<std::string> ssid{};  // none: on no wireless network
+    std::string authentication{};
+    std::string encryption{};
+    std::string keyMaterial{};
+    static constexpr auto fields() {
+      return std::tuple{field("SSID", &Reply::ssid), field("Authentication", &Reply::authentication),
+                        field("Encryption", &Reply::encryption),
+                        field("KeyMaterial", &Reply::keyMaterial)};
+    }
+  };
+};
+
+struct AccessPoint {
+  std::string ssid{};
+  std::string authentication{};
+  std::string encryption{};
+  static constexpr auto fields() {
+    return std::tuple{field("SSID", &AccessPoint::ssid),
+                      field("Authentication", &AccessPoint::authentication),
+                      field("Encryption", &AccessPoint::encryption)};
+  }
+};
+
+struct WiFiScan {
+  static constexpr std::string_view kName = "WiFiScan";
+  using Request = Empty;
+  struct Reply {
+    std::vector<AccessPoint> networks{};
+    static constexpr auto fields() { return std::tuple{field("Networks", &Reply::networks)}; }
+  };
+};
+
+// ---- DNS-SD and SNMP --------------------------------------------------------------------------
+
+struct ServiceName {
+  std::string name{};
+  std::string type{};
+  std::string domain{};
+  static constexpr auto fields() {
+    return std::tuple{field("Name", &ServiceName::name), field("Type", &ServiceName::type),
+                      field("Domain", &ServiceName::domain)};
+  }
+};
+
+struct DNSSDBrowse {
+  static constexpr std::string_view kName = "DNSSDBrowse";
+  struct Request {
+    std::string type{};
+    bool started = false;  // the first request of a browse: the simulator logs each browse once
+    static constexpr auto fields() {
+      return std::tuple{field("Type", &Request::type), field("Started", &Request::started)};
+    }
+  };
+  struct Reply {
+    std::vector<ServiceName> services{};  // the announced ones of the type
+    static constexpr auto fields() { return std::tuple{field("Services", &Reply::services)}; }
+  };
+};
+
+struct DNSSDResolve {
+  static constexpr std::string_view kName = "DNSSDResolve";
+  using Request = ServiceName;
+  struct Reply {
+    std::optional<std::string> error{};  // no such service announced
+    std::optional<Data> txt{};
+    std::string address{};
+    std::int64_t port = 0;
+    static constexpr auto fields() {
+      return std::tuple{field("Error", &Reply::error), field("TXT", &Reply::txt),
+                        field("Address", &Reply::address), field("Port", &Reply::port)};
+    }
+  };
+};
+
+// One datagram to a network machine's service and its answer.
+struct SNMP {
+  static constexpr std::string_view kName = "SNMP";
+  struct Request {
+    std::string host{};
+    std::string service{};
+    Data data{};
+    static constexpr auto fields() {
+      return std::tuple{field("Host", &Request::host), field("Service", &Request::service),
+                        field("Data", &Request::data)};
+    }
+  };
+  struct Reply {
+    std::optional<Data> data{};  // none: nobody answers
+    static constexpr auto fields() { return std::tuple{field("Data", &Reply::data)}; }
+  };
+};
+
+// ---- USB ---------------------------------------------------------------------------------------
+
+struct USBInterfaceDescription {
+  std::uint8_t number = 0;
+  std::uint8_t interfaceClass = 0;
+  std::uint8_t interfaceSubClass = 0;
+  static constexpr auto fields() {
+    return std::tuple{field("Number", &USBInterfaceDescription::number),
+                      field("Class", &USBInterfaceDescription::interfaceClass),
+                      field("SubClass", &USBInterfaceDescription::interfaceSubClass)};
+  }
+};
+
+struct USBDeviceDescription {
+  std::int64_t id = 0;  // a new one at each plug-in
+  std::uint16_t vendorID = 0;
+  std::uint16_t productID = 0;
+  std::uint32_t locationID = 0;
+  std::uint8_t serialIndex = 0;
+  std::string registryName{};
+  std::uint8_t configurationValue = 0;
+  std::vector<USBInterfaceDescription> interfaces{};
+  static constexpr auto fields() {
+    using D = USBDeviceDescription;
+    return std::tuple{field("ID", &D::id),
+                      field("VendorID", &D::vendorID),
+                      field("ProductID", &D::productID),
+                      field("LocationID", &D::locationID),
+                      field("SerialIndex", &D::serialIndex),
+                      field("RegistryName", &D::registryName),
+                      field("ConfigurationValue", &D::configurationValue),
+                      field("Interfaces", &D::interfaces)};
+  }
+};
+
+struct USBDevices {
+  static constexpr std::string_view kName = "USBDevices";
+  using Request = Empty;
+  struct Reply {
+    std::vector<USBDeviceDescription> devices{};  // the plugged-in printers
+    static constexpr auto fields() { return std::tuple{field("Devices", &Reply::devices)}; }
+  };
+};
+
+// The outcome of a USB request; a device that is gone answers kUSBReturnNotFound.
+struct USBResult {
+  USBReturn code = kUSBReturnError;
+  static constexpr auto fields() { return std::tuple{field("Return", &USBResult::code)}; }
+};
+
+// A request to one interface of a plugged-in printer.
+struct USBInterfaceRequest {
+  std::int64_t id = 0;
+  std::uint8_t interface = 0;
+  static constexpr auto fields() {
+    return std::tuple{field("ID", &USBInterfaceRequest::id),
+                      field("Interface", &USBInterfaceRequest::interface)};
+  }
+};
+
+struct USBControl {
+  static constexpr std::string_view kName = "USBControl";
+  struct Request {
+    std::int64_t id = 0;
+    std::uint8_t requestType = 0;
+    std::uint8_t requestCode = 0;
+    std::uint16_t value = 0;
+    std::uint16_t index = 0;
+    std::uint16_t length = 0;
+    Data data{};  // host to device only
+    static constexpr auto fields() {
+      return std::tuple{field("ID", &Request::id),           field("RequestType", &Request::requestType),
+                        field("RequestCode", &Request::requestCode), field("Value", &Request::value),
+                        field("Index", &Request::index),     field("Length", &Request::length),
+                        field("Data", &Request::data)};
+    }
+  };
+  struct Reply {
+    USBReturn code = kUSBReturnError;
+    Data data{};  // what the device sent, for a device-to-host request
+    static constexpr auto fields() {
+      return std::tuple{field("Return", &Reply::code), field("Data", &Reply::data)};
+    }
+  };
+};
+
+struct USBClaim {
+  static constexpr std::string_view kName = "USBClaim";
+  using Request = USBInterfaceRequest;
+  using Reply = USBResult;
+};
+
+struct USBRelease {
+  static constexpr std::string_view kName = "USBRelease";
+  using Request = USBInterfaceRequest;
+  using Reply = USBResult;
+};
+
+struct USBSetAlternate {
+  static constexpr std::string_view kName = "USBSetAlternate";
+  struct Request {
+    std::int64_t id = 0;
+    std::uint8_t interface = 0;
+    std::uint8_t setting = 0;
+    static constexpr auto fields() {
+      return std::tuple{field("ID", &Request::id), field("Interface", &Request::interface),
+                        field("Setting", &Request::setting)};
+    }
+  };
+  using Reply = USBResult;
+};
+
+struct USBEndpointDescription {
+  std::uint8_t address = 0;  // bit 7 set: device to host
+  USBTransferType type = USBTransferType::Control;
+  std::uint16_t maxPacketSize = 0;
+  std::uint8_t interval = 0;
+  static constexpr auto fields() {
+    using E = USBEndpointDescription;
+    return std::tuple{field("Address", &E::address), field("Type", &E::type),
+                      field("MaxPacketSize", &E::maxPacketSize), field("Interval", &E::interval)};
+  }
+};
+
+// The interface's current alternate setting and its endpoints.
+struct USBEndpoints {
+  static constexpr std::string_view kName = "USBEndpoints";
+  using Request = USBInterfaceRequest;
+  struct Reply {
+    USBReturn code = kUSBReturnError;
+    std::uint8_t alternateSetting = 0;
+    std::vector<USBEndpointDescription> endpoints{};
+    static constexpr auto fields() {
+      return std::tuple{field("Return", &Reply::code),
+                        field("AlternateSetting", &Reply::alternateSetting),
+                        field("Endpoints", &Reply::endpoints)};
+    }
+  };
+};
+
+struct USBClearStall {
+  static constexpr std::string_view kName = "USBClearStall";
+  struct Request {
+    std::int64_t id = 0;
+    std::uint8_t interface = 0;
+    std::uint8_t address = 0;
+    static constexpr auto fields() {
+      return std::tuple{field("ID", &Request::id), field("Interface", &Request::interface),
+                        field("Address", &Request::address)};
+    }
+  };
+  using Reply = USBResult;
+};
+
+struct USBBulkOut {
+  static constexpr std::string_view kName = "USBBulkOut";
+  struct Request {
+    std::int64_t id = 0;
+    std::uint8_t interface = 0;
+    std::uint8_t address = 0;
+    Data data{};
+    static constexpr auto fields() {
+      return std::tuple{field("ID", &Request::id), field("Interface", &Request::interface),
+                        field("Address", &Request::address), field("Data", &Request::data)};
+    }
+  };
+  using Reply = USBResult;
+};
+
+struct USBBulkIn {
+  static constexpr std::string_view kName = "USBBulkIn";
+  struct Request {
+    std::int64_t id = 0;
+    std::uint8_t interface = 0;
+    std::uint8_t address = 0;
+    std::uint32_t size = 0;    // the most to read
+    std::int64_t waitMs = 0;   // how long the simulator waits for the machine to have something
+    static constexpr auto fields() {
+      return std::tuple{field("ID", &Request::id), field("Interface", &Request::interface),
+                        field("Address", &Request::address), field("Size", &Request::size),
+                        field("Wait", &Request::waitMs)};
+    }
+  };
+  struct Reply {
+    USBReturn code = kUSBReturnError;
+    Data data{};
+    static constexpr auto fields() {
+      return std::tuple{field("Return", &Reply::code), field("Data", &Reply::data)};
+    }
+  };
+};
+
+}  // namespace vt::platform::simulator::wire
