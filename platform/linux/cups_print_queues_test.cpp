@@ -1,0 +1,165 @@
+// Print queues on a real cupsd of the test's own, as the desktop's printer list would show them.
+
+#include "platform/linux/cups_print_queues.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "foundation/test_folder.h"
+#include "platform/print_queue_setup.h"
+#include "platform/cupsd_test_scheduler.h"
+
+namespace vt::platform {
+namespace {
+
+struct ElevatedCall {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+// The CUPS backend on the given server, in force while it lives; elevated runs are recorded
+// and end with the given status.
+class InstalledCups {
+ public:
+  explicit InstalledCups(const std::string& server, int elevatedStatus = 126)
+      : cups_(server,
+              [this, elevatedStatus](const std::string& program,
+                                     const std::vector<std::string>& arguments) {
+                calls.push_back({program, arguments});
+                return ProcessResult{true, elevatedStatus, 0};
+              }),
+        previous_(setPrintQueues(&cups_)) {}
+  ~InstalledCups() { setPrintQueues(previous_); }
+  std::vector<ElevatedCall> calls;
+
+ private:
+  CupsPrintQueues cups_;
+  PrintQueues* previous_;
+};
+
+class CupsPrintQueuesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(scheduler.ok()) << scheduler.error(); }
+  CupsdTestScheduler scheduler;
+  InstalledCups cups{scheduler.socketPath()};
+};
+
+TEST_F(CupsPrintQueuesTest, QueueForUSBAndDNSSDMachinesEnabledAndAccepting) {
+  struct Case {
+    std::string uri, model, location, name;
+  };
+  for (const Case& c : {Case{"usb://Vantrel/ZX-120?serial=E12345", "Vantrel ZX-120",
+                             "Test Computer", "Vantrel_ZX-120"},
+                        Case{"dnssd://Vantrel%20ZX-310._pdl-datastream._tcp.local./?bidi",
+                             "Vantrel ZX-310", "", "Vantrel_ZX-310"}}) {
+    PrintQueueSetupResult r = setUpPrintQueue(c.uri, c.model, c.location, SAMPLE_PPD);
+    ASSERT_TRUE(r.ok()) << r.message << scheduler.errorLog();
+    EXPECT_EQ(r.queueName, c.name);
+    EXPECT_FALSE(r.existed);
+    EXPECT_NE(scheduler.lpstat({"-v"}).find("device for " + c.name + ": " + c.uri + "\n"),
+              std::string::npos)
+        << scheduler.lpstat({"-v"});
+    EXPECT_NE(scheduler.lpstat({"-a", c.name}).find(c.name + " accepting requests"),
+              std::string::npos);
+    std::string details = scheduler.lpstat({"-l", "-p", c.name});
+    EXPECT_NE(details.find("enabled"), std::string::npos) << details;
+    EXPECT_NE(details.find("Description: " + c.model + "\n"), std::string::npos) << details;
+    EXPECT_NE(details.find("Location: " + c.location + "\n"), std::string::npos) << details;
+  }
+}
+
+TEST_F(CupsPrintQueuesTest, ASecondRunKeepsTheQueueOfTheDevice) {
+  const std::string uri = "usb://Vantrel/ZX-350?serial=A1";
+  ASSERT_TRUE(setUpPrintQueue(uri, "Vantrel ZX-350", "", SAMPLE_PPD).ok());
+  // The user renamed nothing but changed the description meanwhile: it stays theirs.
+  PrintQueueSetupResult again = setUpPrintQueue(uri, "Another Model", "Elsewhere", SAMPLE_PPD);
+  ASSERT_TRUE(again.ok()) << again.message;
+  EXPECT_TRUE(again.existed);
+  EXPECT_EQ(again.queueName, "Vantrel_ZX-350");
+  EXPECT_EQ(scheduler.lpstat({"-v"}), "device for Vantrel_ZX-350: " + uri + "\n");
+  EXPECT_NE(scheduler.lpstat({"-l", "-p", "Vantrel_ZX-350"}).find("Description: Vantrel ZX-350\n"),
+            std::string::npos);
+}
+
+TEST_F(CupsPrintQueuesTest, ModelWithBlanksAndSlashesAndANameAnotherMachineHolds) {
+  const std::string model = "Vantrel ZX 310/Pro #2";
+  PrintQueueSetupResult first =
+      setUpPrintQueue("usb://Vantrel/ZX%20310?serial=1", model, "", SAMPLE_PPD);
+  ASSERT_TRUE(first.ok()) << first.message << scheduler.errorLog();
+  EXPECT_EQ(first.queueName, "Vantrel_ZX_310_Pro_2");
+  // A second machine of the same model gets its own queue; the first one is left as it was.
+  PrintQueueSetupResult second =
+      setUpPrintQueue("usb://Vantrel/ZX%20310?serial=2", model, "", SAMPLE_PPD);
+  ASSERT_TRUE(second.ok()) << second.message;
+  EXPECT_EQ(second.queueName, "Vantrel_ZX_310_Pro_2_2");
+  EXPECT_EQ(scheduler.lpstat({"-v"}),
+            "device for Vantrel_ZX_310_Pro_2: usb://Vantrel/ZX%20310?serial=1\n"
+            "device for Vantrel_ZX_310_Pro_2_2: usb://Vantrel/ZX%20310?serial=2\n");
+}
+
+TEST_F(CupsPrintQueuesTest, AMissingDriverAddsNothing) {
+  TestFolder folder;
+  LogCapture log;
+  PrintQueueSetupResult r = setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "",
+                                            folder.path("none.ppd"));
+  EXPECT_EQ(r.status, PrintQueueStatus::Refused);
+  EXPECT_EQ(r.queueName, "");
+  EXPECT_TRUE(log.contains("! print queue Vantrel_ZX-120 not added: no PPD file at " +
+                           folder.path("none.ppd")));
+  EXPECT_EQ(scheduler.lpstat({"-v"}), "");
+}
+
+TEST(CupsPrintQueues, ASchedulerThatIsDownIsALoggedFailure) {
+  TestFolder folder;
+  InstalledCups cups(folder.path("cups.sock"));
+  LogCapture log;
+  PrintQueueSetupResult r =
+      setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "", SAMPLE_PPD);
+  EXPECT_EQ(r.status, PrintQueueStatus::SchedulerDown);
+  EXPECT_EQ(r.queueName, "");
+  EXPECT_TRUE(log.contains("! no print scheduler answers at " + folder.path("cups.sock")));
+  EXPECT_TRUE(cups.calls.empty());
+}
+
+TEST(CupsPrintQueues, WithoutTheRightLpadminRunsElevatedByArgumentVector) {
+  CupsdTestScheduler scheduler({.denyAddingQueues = true});
+  ASSERT_TRUE(scheduler.ok()) << scheduler.error();
+  for (int status : {126, 0}) {  // declined, then done
+    InstalledCups cups(scheduler.socketPath(), status);
+    LogCapture log;
+    const std::string uri = "dnssd://Vantrel%20ZX-310._pdl-datastream._tcp.local./?bidi";
+    const std::string location = "Room 2'; rm -rf \"$HOME\" #";
+    PrintQueueSetupResult r = setUpPrintQueue(uri, "Vantrel ZX-310", location, SAMPLE_PPD);
+    ASSERT_EQ(cups.calls.size(), 1u) << r.message;
+    EXPECT_EQ(cups.calls[0].program, kLpadminPath);
+    EXPECT_EQ(
+        cups.calls[0].arguments,
+        (std::vector<std::string>{"-h", scheduler.socketPath(), "-p", "Vantrel_ZX-310", "-v", uri,
+                                  "-D", "Vantrel ZX-310", "-L", location, "-P", SAMPLE_PPD, "-E"}));
+    if (status == 0) {
+      EXPECT_TRUE(r.ok());
+      EXPECT_EQ(r.queueName, "Vantrel_ZX-310");
+    } else {
+      EXPECT_EQ(r.status, PrintQueueStatus::NotAllowed);
+      EXPECT_TRUE(
+          log.contains("! print queue Vantrel_ZX-310 not added: lpadmin with administrator rights "
+                       "ended with status 126"));
+    }
+  }
+}
+
+TEST(PrintQueueName, FromTheModelName) {
+  struct Case {
+    std::string model, name;
+  };
+  for (const Case& c :
+       {Case{"Vantrel ZX-120", "Vantrel_ZX-120"}, Case{"ZX 310/Pro #2", "ZX_310_Pro_2"},
+        Case{"  a  b  ", "a_b"}, Case{"A.B_c-d", "A.B_c-d"}, Case{"Zürich\t1", "Z_rich_1"},
+        Case{"", "Printer"}, Case{"/#/", "Printer"},
+        Case{std::string(200, 'x'), std::string(127, 'x')}}) {
+    EXPECT_EQ(printQueueNameForModel(c.model), c.name) << c.model;
+  }
+}
+
+}  // namespace
+}  // namespace vt::platform
