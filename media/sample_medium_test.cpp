@@ -43,13 +43,15 @@ TEST(SampleMedium, CatalogModelsAndInstaller) {
   ASSERT_NE(described, nullptr);
   EXPECT_EQ(described->keys(),
             (std::vector<std::string>{"Vantrel ZX-120", "Vantrel ZX-310", "Vantrel ZX-350"}));
-  EXPECT_EQ(*described->dict("Vantrel ZX-350"), (Dict{{"name", "Vantrel ZX-350"},
-                                                      {"HWK model ID", "zx350"},
-                                                      {"support USB", true},
-                                                      {"support Ethernet", false},
-                                                      {"support WiFi", true},
-                                                      {"support Bluetooth", true},
-                                                      {"support WiFi Option", false}}));
+  EXPECT_EQ(*described->dict("Vantrel ZX-350"),
+            (Dict{{"name", "Vantrel ZX-350"},
+                  {"HWK model ID", "zx350"},
+                  {"support USB", true},
+                  {"support Ethernet", false},
+                  {"support WiFi", true},
+                  {"support Bluetooth", true},
+                  {"support WiFi Option", false},
+                  {"PPD path", "/usr/share/ppd/vantrel/Vantrel-ZX.ppd"}}));
 
   const Dict* installer = all.dict("installer");
   ASSERT_NE(installer, nullptr);
@@ -63,6 +65,14 @@ TEST(SampleMedium, CatalogModelsAndInstaller) {
   EXPECT_TRUE(fileExists(package));
   if (installer->contains("pkgURL")) {
     EXPECT_EQ(installer->text("pkgURL"), package);
+  }
+  // The package installs the PPD that each model names.
+  std::string contents;
+  ASSERT_EQ(runProcessCapturingOutput("dpkg-deb", {"--contents", package}, contents).exitStatus, 0);
+  for (const std::string& name : described->keys()) {
+    std::string ppd = described->dict(name)->text("PPD path");
+    EXPECT_FALSE(ppd.empty()) << name;
+    EXPECT_NE(contents.find(" ." + ppd + "\n"), std::string::npos) << name << "\n" << contents;
   }
 }
 

@@ -22,6 +22,7 @@ Dict VTLMOSXModel::initWithName(const std::string& name, const Dict& modelInfoPl
       {kModelSupportWiFi, i.boolean("WirelessLAN")},
       {kModelSupportBluetooth, i.boolean("Bluetooth")},
       {kModelSupportWiFiOption, i.boolean("OptionWirelessLAN")},
+      {kModelPPDPath, entry ? entry->text("PPD") : std::string()},
   };
 }
 

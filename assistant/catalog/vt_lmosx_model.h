@@ -1,6 +1,6 @@
 #pragma once
 // One model of the installation medium, from the model-information file: its support-site
-// identifier and which of the five interfaces it has.
+// identifier, which of the five interfaces it has and the PPD its driver package installs.
 
 #include <string>
 
@@ -16,6 +16,9 @@ inline constexpr const char kModelSupportEthernet[] = "support Ethernet";
 inline constexpr const char kModelSupportWiFi[] = "support WiFi";
 inline constexpr const char kModelSupportBluetooth[] = "support Bluetooth";
 inline constexpr const char kModelSupportWiFiOption[] = "support WiFi Option";
+// The PPD file the driver package installs for the model, a full path on this computer (from the
+// entry's "PPD"); empty when the entry names none, and then no print queue is made.
+inline constexpr const char kModelPPDPath[] = "PPD path";
 
 class VTLMOSXModel {
  public:

@@ -8,25 +8,29 @@ namespace vt {
 namespace {
 
 Dict model(const char* name, const char* hwkid, bool usb, bool ethernet, bool wifi, bool bluetooth,
-           bool option) {
+           bool option, const char* ppd = "") {
   return Dict{{"name", name},
               {"HWK model ID", hwkid},
               {"support USB", usb},
               {"support Ethernet", ethernet},
               {"support WiFi", wifi},
               {"support Bluetooth", bluetooth},
-              {"support WiFi Option", option}};
+              {"support WiFi Option", option},
+              {"PPD path", ppd}};
 }
 
 TEST(CatalogModel, InterfaceFlagsAndTheirDefaults) {
   const Dict models{
-      {"Wired", Dict{{"HWKID", "w1"}, {"Interfaces", Dict{{"USB", false}, {"WiredLAN", true}}}}},
+      {"Wired", Dict{{"HWKID", "w1"},
+                     {"PPD", "/usr/share/ppd/vantrel/W.ppd"},
+                     {"Interfaces", Dict{{"USB", false}, {"WiredLAN", true}}}}},
       {"All", Dict{{"Interfaces", Dict{{"USB", 1},
                                        {"WiredLAN", 1},
                                        {"WirelessLAN", 1},
                                        {"Bluetooth", 1},
                                        {"OptionWirelessLAN", 1}}}}},
       {"Typed wrongly", Dict{{"HWKID", 4},
+                             {"PPD", Array{"/usr/share/ppd/vantrel/W.ppd"}},
                              {"Interfaces", Dict{{"USB", "NO"},
                                                  {"WiredLAN", "YES"},
                                                  {"WirelessLAN", Array{true}},
@@ -41,7 +45,8 @@ TEST(CatalogModel, InterfaceFlagsAndTheirDefaults) {
     const char* name;
     Dict expected;
   } cases[] = {
-      {"Wired", model("Wired", "w1", false, true, false, false, false)},
+      {"Wired",
+       model("Wired", "w1", false, true, false, false, false, "/usr/share/ppd/vantrel/W.ppd")},
       {"All", model("All", "", true, true, true, true, true)},
       {"Typed wrongly", model("Typed wrongly", "", true, false, false, false, false)},
       {"No interfaces", model("No interfaces", "n1", true, false, false, false, false)},
