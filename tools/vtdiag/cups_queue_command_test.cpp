@@ -1,0 +1,70 @@
+// vtdiag cups-queue as a technician runs it, against a private cupsd.
+
+#include <gtest/gtest.h>
+
+#include "foundation/process.h"
+#include "foundation/test_folder.h"
+#include "platform/cupsd_test_scheduler.h"
+
+namespace {
+
+struct Output {
+  int status = -1;
+  std::string text;
+};
+
+Output vtdiag(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "cups-queue");
+  Output out;
+  out.status = vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, out.text).exitStatus;
+  return out;
+}
+
+TEST(VtdiagCupsQueue, AddsThenKeepsTheQueueOfTheMachine) {
+  vt::platform::CupsdTestScheduler scheduler;
+  ASSERT_TRUE(scheduler.ok()) << scheduler.error();
+  const std::vector<std::string> arguments{"--uri",    "usb://Vantrel/ZX-120?serial=E1",
+                                           "--model",  "Vantrel ZX-120",
+                                           "--ppd",    SAMPLE_PPD,
+                                           "--server", scheduler.socketPath()};
+  Output first = vtdiag(arguments);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.text, "Vantrel_ZX-120\tadded\n");
+  Output second = vtdiag(arguments);
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.text, "Vantrel_ZX-120\tkept\n");
+  // The medium names a PPD that no driver package installed here: nothing is added.
+  Output noDriver = vtdiag({"--uri", "usb://Vantrel/ZX-310?serial=E2", "--model", "Vantrel ZX-310",
+                            "--medium", MEDIUM_PATH, "--server", scheduler.socketPath()});
+  EXPECT_EQ(noDriver.status, 1);
+  EXPECT_EQ(scheduler.lpstat({"-v"}),
+            "device for Vantrel_ZX-120: usb://Vantrel/ZX-120?serial=E1\n");
+}
+
+TEST(VtdiagCupsQueue, FailuresAndBadArguments) {
+  vt::TestFolder folder;
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const std::string down = folder.path("cups.sock");
+  for (const Case& c : std::vector<Case>{
+           // No scheduler answers.
+           {{"--uri", "usb://A/B?serial=1", "--model", "B", "--ppd", SAMPLE_PPD, "--server", down},
+            1},
+           {{"--uri", "usb://A/B?serial=1", "--model", "Unknown", "--medium", MEDIUM_PATH}, 2},
+           {{"--uri", "usb://A/B?serial=1", "--model", "B"}, 2},
+           {{"--uri", "usb://A/B?serial=1", "--model", "B", "--ppd", "x", "--medium", MEDIUM_PATH},
+            2},
+           {{"--model", "B", "--ppd", "x"}, 2},
+           {{"--uri", "usb://A/B?serial=1", "--model"}, 2},
+           {{"--uri", "a", "--uri", "b", "--model", "B", "--ppd", "x"}, 2},
+           {{"--name", "x", "--uri", "a", "--model", "B", "--ppd", "x"}, 2},
+       }) {
+    Output out = vtdiag(c.arguments);
+    EXPECT_EQ(out.status, c.status) << c.arguments[3];
+    EXPECT_EQ(out.text, "");
+  }
+}
+
+}  // namespace
