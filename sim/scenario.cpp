@@ -104,6 +104,9 @@ Scenario loadScenario(const Dict& plist) {
       s.wifi.accessPoints.push_back(
           {ap->text("SSID"), ap->text("Authentication"), ap->text("Encryption")});
   }
+  for (const Dict* q : dicts(plist, "PrintQueues"))
+    s.printQueues.push_back({q->text("Name"), q->text("DeviceURI")});
+  s.printSchedulerDown = plist.boolean("PrintSchedulerDown");
   return s;
 }
 

@@ -17,6 +17,9 @@
 //                        the machine's firmware objects name: "Id" (default "MAIN"),
 //                        "Version", "Description", "Jump" the update tool's address)
 //   "HostWiFi"           "SSID", "Authentication", "Encryption", "KeyMaterial", "AccessPoints"
+//   "PrintQueues"        the print scheduler's queues at the start: dictionaries "Name",
+//                        "DeviceURI"
+//   "PrintSchedulerDown" true: no print scheduler answers
 
 #include <memory>
 #include <optional>
@@ -38,6 +41,11 @@ struct ScenarioUSBPrinter {
   std::shared_ptr<USBPrinter> model;
 };
 
+struct ScenarioPrintQueue {
+  std::string name;
+  std::string deviceURI;
+};
+
 struct Scenario {
   std::string description;
   std::optional<std::string> osVersion;
@@ -46,6 +54,8 @@ struct Scenario {
   std::vector<ScenarioUSBPrinter> usbPrinters;
   std::vector<std::shared_ptr<NetworkMachine>> networkMachines;
   HostWiFi wifi;
+  std::vector<ScenarioPrintQueue> printQueues;
+  bool printSchedulerDown = false;
 };
 
 Scenario loadScenario(const Dict& plist);

@@ -1,6 +1,8 @@
 #include "sim/simulator.h"
 
+#include <strings.h>
 #include <algorithm>
+
 #include <cstdio>
 
 #include "foundation/clock.h"
@@ -50,6 +52,9 @@ const std::map<std::string_view, Simulator::Route>& Simulator::routes() {
       route<wire::OSVersion, &Simulator::osVersion>(),
       route<wire::WiFiCurrent, &Simulator::wifiCurrent>(),
       route<wire::WiFiScan, &Simulator::wifiScan>(),
+      // The print scheduler.
+      route<wire::PrintQueues, &Simulator::printQueues>(),
+      route<wire::AddPrintQueue, &Simulator::addPrintQueue>(),
       // Network machines.
       route<wire::DNSSDBrowse, &Simulator::dnssdBrowse>(),
       route<wire::DNSSDResolve, &Simulator::dnssdResolve>(),
@@ -181,6 +186,35 @@ wire::ApplicationInstalled::Reply Simulator::applicationInstalled(
 wire::OSVersion::Reply Simulator::osVersion(const wire::Empty&) {
   std::lock_guard lock(mutex_);
   return {.version = scenario_.osVersion};
+}
+
+// ---- The print scheduler ---------------------------------------------------------------------
+
+constexpr char kSchedulerDown[] = "no print scheduler answers";
+
+wire::PrintQueues::Reply Simulator::printQueues(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  if (scenario_.printSchedulerDown) return {.error = kSchedulerDown};
+  wire::PrintQueues::Reply reply;
+  for (const ScenarioPrintQueue& q : scenario_.printQueues)
+    reply.queues.push_back({q.name, q.deviceURI});
+  return reply;
+}
+
+wire::AddPrintQueue::Reply Simulator::addPrintQueue(const wire::AddPrintQueue::Request& r) {
+  std::lock_guard lock(mutex_);
+  if (scenario_.printSchedulerDown) return {.error = kSchedulerDown};
+  if (r.name.empty() || r.deviceURI.empty() || r.ppdPath.empty())
+    return {.error = "a queue needs a name, a device URI and a PPD"};
+  // As the scheduler does, a queue of the same name is modified.
+  auto& queues = scenario_.printQueues;
+  auto same = std::find_if(queues.begin(), queues.end(), [&](const ScenarioPrintQueue& q) {
+    return strcasecmp(q.name.c_str(), r.name.c_str()) == 0;
+  });
+  if (same == queues.end()) same = queues.insert(queues.end(), {r.name, r.deviceURI});
+  same->deviceURI = r.deviceURI;
+  record("print-queue add " + r.name + " " + r.deviceURI + " " + r.ppdPath);
+  return {};
 }
 
 wire::WiFiCurrent::Reply Simulator::wifiCurrent(const wire::Empty&) {

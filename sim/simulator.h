@@ -79,6 +79,10 @@ class Simulator {
   wire::WiFiCurrent::Reply wifiCurrent(const wire::Empty&);
   wire::WiFiScan::Reply wifiScan(const wire::Empty&);
 
+  // The print scheduler.
+  wire::PrintQueues::Reply printQueues(const wire::Empty&);
+  wire::AddPrintQueue::Reply addPrintQueue(const wire::AddPrintQueue::Request& r);
+
   // Network machines.
   wire::DNSSDBrowse::Reply dnssdBrowse(const wire::DNSSDBrowse::Request& r);
   wire::DNSSDResolve::Reply dnssdResolve(const wire::ServiceName& r);

@@ -16,8 +16,10 @@
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
 #include "foundation/test_folder.h"
+#include "platform/print_queue_setup.h"
 #include "platform/simulator/sim_datagram.h"
 #include "platform/simulator/sim_dnssd.h"
+#include "platform/simulator/sim_print_queues.h"
 #include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
@@ -288,6 +290,49 @@ TEST(SimulatorSystem, TheInstallerAndMountsTakeTheScenarioTimeAndAreRecorded) {
   EXPECT_THAT(served.log(), ElementsAre("install /media/disc/Drivers/driver.deb",
                                         "mount /tmp/FWUpdate.dmg /tmp/mount",
                                         "open https://www.vantrel.example/thanks/?"));
+}
+
+TEST(SimulatorPrintQueues, TheSchedulerKeepsAMachinesQueueAndRecordsTheQueuesAdded) {
+  Scenario scenario = shipped("demo");
+  scenario.printQueues = {{"Vantrel_ZX-120", "usb://Vantrel/ZX-120?serial=OLD"}};
+  Served served(std::move(scenario));
+  platform::simulator::SimPrintQueues scheduler(served.channel());
+  platform::PrintQueues* previous = platform::setPrintQueues(&scheduler);
+  const std::string uri = "dnssd://Vantrel%20ZX-310._pdl-datastream._tcp.local./?bidi";
+  platform::PrintQueueSetupResult added = platform::setUpPrintQueue(
+      uri, "Vantrel ZX-310", "Room 2", "/usr/share/ppd/vantrel/Vantrel-ZX.ppd");
+  platform::PrintQueueSetupResult kept = platform::setUpPrintQueue(
+      uri, "Vantrel ZX-310", "Room 2", "/usr/share/ppd/vantrel/Vantrel-ZX.ppd");
+  // Another ZX-120 than the one that has the queue of that name.
+  platform::PrintQueueSetupResult second =
+      platform::setUpPrintQueue("usb://Vantrel/ZX-120?serial=NEW", "Vantrel ZX-120", "",
+                                "/usr/share/ppd/vantrel/Vantrel-ZX.ppd");
+  platform::PrintQueueSetupResult refused =
+      platform::setUpPrintQueue("usb://Vantrel/LQ-500?serial=1", "Vantrel LQ-500", "", "");
+  platform::setPrintQueues(previous);
+  EXPECT_TRUE(added.ok() && !added.existed && added.queueName == "Vantrel_ZX-310") << added.message;
+  EXPECT_TRUE(kept.ok() && kept.existed && kept.queueName == "Vantrel_ZX-310") << kept.message;
+  EXPECT_EQ(second.queueName, "Vantrel_ZX-120_2");
+  EXPECT_EQ(refused.status, platform::PrintQueueStatus::Refused);
+  EXPECT_THAT(served.log(),
+              ElementsAre("print-queue add Vantrel_ZX-310 " + uri +
+                              " /usr/share/ppd/vantrel/Vantrel-ZX.ppd",
+                          "print-queue add Vantrel_ZX-120_2 usb://Vantrel/ZX-120?serial=NEW "
+                          "/usr/share/ppd/vantrel/Vantrel-ZX.ppd"));
+}
+
+TEST(SimulatorPrintQueues, ASchedulerThatIsDownAddsNothing) {
+  Scenario scenario = shipped("demo");
+  scenario.printSchedulerDown = true;
+  Served served(std::move(scenario));
+  platform::simulator::SimPrintQueues scheduler(served.channel());
+  platform::PrintQueues* previous = platform::setPrintQueues(&scheduler);
+  platform::PrintQueueSetupResult r =
+      platform::setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "",
+                                "/usr/share/ppd/vantrel/Vantrel-ZX.ppd");
+  platform::setPrintQueues(previous);
+  EXPECT_EQ(r.status, platform::PrintQueueStatus::SchedulerDown);
+  EXPECT_THAT(served.log(), ElementsAre());
 }
 
 TEST(SimulatorWiFi, TheHostsNetworkAndTheAccessPointsInSight) {

@@ -4,9 +4,11 @@
 #include "foundation/plist.h"
 #include "platform/datagram.h"
 #include "platform/dnssd.h"
+#include "platform/print_queue.h"
 #include "platform/simulator/sim_datagram.h"
 #include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_dnssd.h"
+#include "platform/simulator/sim_print_queues.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
 #include "platform/system.h"
@@ -36,6 +38,7 @@ void installPlatformBackends(const PlatformChoice& choice) {
   setDnsSd(new simulator::SimDnsSd(channel));
   setDatagramExchange(new simulator::SimDatagramExchange(channel));
   setUSB(new simulator::SimUSB(channel));
+  setPrintQueues(new simulator::SimPrintQueues(channel));
 }
 
 }  // namespace vt::platform

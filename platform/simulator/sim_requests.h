@@ -132,6 +132,49 @@ struct OSVersion {
   };
 };
 
+// ---- The print scheduler -----------------------------------------------------------------------
+
+struct PrintQueueDescription {
+  std::string name{};
+  std::string deviceURI{};
+  static constexpr auto fields() {
+    return std::tuple{field("Name", &PrintQueueDescription::name),
+                      field("DeviceURI", &PrintQueueDescription::deviceURI)};
+  }
+};
+
+struct PrintQueues {
+  static constexpr std::string_view kName = "PrintQueues";
+  using Request = Empty;
+  struct Reply {
+    std::optional<std::string> error{};  // the scenario's scheduler is down
+    std::vector<PrintQueueDescription> queues{};
+    static constexpr auto fields() {
+      return std::tuple{field("Error", &Reply::error), field("Queues", &Reply::queues)};
+    }
+  };
+};
+
+struct AddPrintQueue {
+  static constexpr std::string_view kName = "AddPrintQueue";
+  struct Request {
+    std::string name{};
+    std::string description{};
+    std::string location{};
+    std::string deviceURI{};
+    std::string ppdPath{};
+    static constexpr auto fields() {
+      return std::tuple{field("Name", &Request::name), field("Description", &Request::description),
+                        field("Location", &Request::location),
+                        field("DeviceURI", &Request::deviceURI), field("PPD", &Request::ppdPath)};
+    }
+  };
+  struct Reply {
+    std::optional<std::string> error{};  // down, or refused (no name, URI or PPD)
+    static constexpr auto fields() { return std::tuple{field("Error", &Reply::error)}; }
+  };
+};
+
 // ---- The host's Wi-Fi ------------------------------------------------------------------------
 
 struct WiFiCurrent {
