@@ -40,6 +40,21 @@ bool TestMedium::writeModelInfo(const Dict& modelInfo) const {
   return writePlistAtomically(path("Catalog/ModelInfo.plist"), Value(modelInfo));
 }
 
+bool TestMedium::writeModels(const Dict& models, const Dict& cdExtra,
+                             const Dict& commonExtra) const {
+  Dict contained;
+  Dict modelInfo;
+  for (const auto& [name, value] : models) {
+    contained.set(name, true);
+    modelInfo.set(name, Dict{{"Interfaces", value}});
+  }
+  Dict cd{{"ContainedModel", contained}};
+  for (const auto& [k, v] : cdExtra) cd.set(k, v);
+  Dict common = commonInfo();
+  for (const auto& [k, v] : commonExtra) common.set(k, v);
+  return writeCDInfo(cd) && writeModelInfo(Dict{{"Model", modelInfo}}) && writeCommonInfo(common);
+}
+
 bool TestMedium::writeFile(std::string_view relative, std::string_view bytes) const {
   std::string file = path(relative);
   return makeDirectories(pathDeletingLastComponent(file)) && writeFileAtomically(file, bytes);

@@ -27,6 +27,9 @@ class TestMedium {
   bool writeCommonInfo(const Dict& commonInfo) const;
   bool writeCDInfo(const Dict& cdInfo) const;
   bool writeModelInfo(const Dict& modelInfo) const;
+  // A medium of those models (name -> "Interfaces" dictionary), every one contained, with the
+  // CD information's and common information's extra entries.
+  bool writeModels(const Dict& models, const Dict& cdExtra = {}, const Dict& commonExtra = {}) const;
   // Raw bytes, for broken files.
   bool writeFile(std::string_view relative, std::string_view bytes) const;
 

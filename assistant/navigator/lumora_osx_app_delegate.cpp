@@ -11,13 +11,11 @@
 #include <thread>
 
 #include "assistant/catalog/vt_lmosx_cd.h"
-#include "assistant/catalog/vt_lmosx_model.h"
 #include "assistant/install/os_support_check.h"
 #include "assistant/install/package_launcher.h"
 #include "assistant/logging/log_agreement.h"
 #include "assistant/logging/log_controller.h"
 #include "assistant/logging/registration_address.h"
-#include "assistant/navigator/interface_code.h"
 #include "assistant/navigator/vt_test_controller_client.h"
 #include "assistant/screens/app_store_view.h"
 #include "assistant/screens/connection_type_view.h"
@@ -37,10 +35,12 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/path.h"
+#include "foundation/placeholders.h"
 #include "foundation/process.h"
 #include "foundation/run_loop.h"
 #include "foundation/string_table.h"
 #include "gui/application.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 
@@ -49,41 +49,10 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-
-QString qtext(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using gui::qtext;
 
 std::string bundleName() {
   return Bundle::main().infoDictionary().text("CFBundleName");
-}
-
-std::vector<std::string> containedModels(const Dict& catalog) {
-  std::vector<std::string> models;
-  if (const Array* list = catalog.array(kCatalogContainedModels)) {
-    for (const Value& v : *list) {
-      if (const std::string* name = v.asText()) models.push_back(*name);
-    }
-  }
-  return models;
-}
-
-// "%@" placeholders filled in order.
-std::string formatObjects(std::string format, const std::vector<std::string>& arguments) {
-  std::size_t from = 0;
-  for (const std::string& argument : arguments) {
-    std::size_t at = format.find("%@", from);
-    if (at == std::string::npos) break;
-    format.replace(at, 2, argument);
-    from = at + argument.size();
-  }
-  return format;
-}
-
-std::string lowerCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 template <typename T>
@@ -115,16 +84,19 @@ LumoraOSXAppDelegate::Services LumoraOSXAppDelegate::defaultServices() {
 }
 
 LumoraOSXAppDelegate::LumoraOSXAppDelegate(Services services)
-    : services_(std::move(services)), self_(std::make_shared<LumoraOSXAppDelegate*>(this)) {
+    : services_(std::move(services)),
+      flow_(VTLMOSXCD::initWithCDInfo(), readURLSettings(),
+            [](std::string_view key, std::string_view fallback) {
+              return gui::localizedString(key, fallback);
+            }),
+      guard_(this) {
   if (!services_.beginSheet) {
     services_.beginSheet = [this](const gui::Alert& alert, std::function<void(int)> done) {
       gui::beginSheet(alert, &window_, std::move(done));
     };
   }
-  mVTCD = VTLMOSXCD::initWithCDInfo();
   setCurrentConnectionType(VTConnectionTypeUSB);
-  urlSettings_ = readURLSettings();
-  VTLogController::sharedController().setUrlSettings(urlSettings_);
+  VTLogController::sharedController().setUrlSettings(flow_.urlSettings());
   buildWindows();
 
   NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -145,7 +117,7 @@ LumoraOSXAppDelegate::LumoraOSXAppDelegate(Services services)
 
 LumoraOSXAppDelegate::~LumoraOSXAppDelegate() {
   NotificationCenter::defaultCenter().removeObserver(this);
-  self_.reset();
+  guard_.release();
   delete mChooseDeviceViewController.data();
 }
 
@@ -198,7 +170,6 @@ void LumoraOSXAppDelegate::buildMenus() {
   QObject::connect(about, &QAction::triggered, this, [] { QApplication::aboutQt(); });
   QObject::connect(app->addAction("Hide"), &QAction::triggered, this,
                    [] { gui::hideApplication(); });
-  app->addAction("Hide Others");
   QObject::connect(app->addAction("Show All"), &QAction::triggered, this,
                    [] { gui::unhideApplication(); });
   app->addSeparator();
@@ -215,13 +186,11 @@ std::string LumoraOSXAppDelegate::text(const char* key, const char* fallback) co
 }
 
 void LumoraOSXAppDelegate::awakeFromNib() {
-  window_.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
   // No resize indicator: the window has no status bar, whose size grip it would be.
   canWindowClose_ = true;
-  windowTitle_ = bundleName();
-  if (VTTestControllerClient::isTesting())
-    windowTitle_ = formatObjects("%@ [Test Mode]", {windowTitle_});
-  window_.setWindowTitle(qtext(windowTitle_));
+  std::string title = bundleName();
+  if (VTTestControllerClient::isTesting()) title = fillPlaceholders("%@ [Test Mode]", {title});
+  window_.setWindowTitle(qtext(title));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     window_.adjustSize();
     window_.move(screen->availableGeometry().center() - window_.rect().center());
@@ -231,7 +200,6 @@ void LumoraOSXAppDelegate::awakeFromNib() {
     if (menu->text() != "LumoraOSX" || !menu->menu()) continue;
     const std::pair<const char*, const char*> titles[] = {{"About", "APP_MENU_ABOUT"},
                                                           {"Hide", "APP_MENU_HIDE"},
-                                                          {"Hide Others", "APP_MENU_HIDEOHTERS"},
                                                           {"Show All", "APP_MENU_SHOWALL"},
                                                           {"Quit", "APP_MENU_QUIT"}};
     for (QAction* item : menu->menu()->actions()) {
@@ -240,16 +208,16 @@ void LumoraOSXAppDelegate::awakeFromNib() {
       }
     }
   }
-  if (mVTCD.text(kCatalogModelType) == kModelTypeLabelPrinter) {
+  if (!flow_.deviceLogMenuShown()) {
     printerMenuItem_->setVisible(false);
   } else {
     printerMenu_->setTitle(qtext(text("APP_MENU_SETTING", "Settings")));
     zebMenuItem_->setText(qtext(text("ZEB_LOG_TITLE", "Product Research Program")));
     QObject::disconnect(zebMenuItem_, nullptr, this, nullptr);
     QObject::connect(zebMenuItem_, &QAction::triggered, this, [this] { showPrinterMenu(); });
-    if (mVTModelInfo && getDeviceZEBSupportAsDeviceInfo()) {
-      services_.getZEBViewDeviceInitStatus(*device_);
-      zebMenuItem_->setEnabled(zebDeviceInitStatus() != -1);
+    if (flow_.deviceLogSupported()) {
+      services_.getZEBViewDeviceInitStatus(*flow_.device());
+      zebMenuItem_->setEnabled(flow_.deviceLogMenuEnabled(zebDeviceInitStatus()));
     }
   }
 }
@@ -277,10 +245,7 @@ bool LumoraOSXAppDelegate::applicationWillFinishLaunching() {
 }
 
 void LumoraOSXAppDelegate::applicationDidFinishLaunching() {
-  std::optional<std::string> brand;
-  if (const Value* v = urlSettings_.find(kURLSettingBrandCompany); v && v->asText())
-    brand = *v->asText();
-  if (brand && VTLMOSXCD::getVenderName() == *brand) {
+  if (flow_.startsWithAgreement(VTLMOSXCD::getVenderName())) {
     showLogAgreementView();
     VTLogController& logger = VTLogController::sharedController();
     logger.setIsOmbraBaseURLDeployment(!VTTestControllerClient::isTesting());
@@ -299,16 +264,72 @@ void LumoraOSXAppDelegate::applicationDidFinishLaunching() {
 void LumoraOSXAppDelegate::nextViewOfLogAgreement() {
   VTLogController::sharedController().setIsTrackingAllowed(
       VTLogAgreement::logAgrement(VTLMOSXCD::getVenderName(), "LumoraMac"));
-  std::vector<std::string> models = containedModels(mVTCD);
-  mContainedModelCount = static_cast<int>(models.size());
-  if (models.size() == 1) mChoosedModel = models.front();
-  int code = checkIF(models);
-  if (code == 0) {
+  perform(flow_.firstScreen());
+}
+
+void LumoraOSXAppDelegate::perform(const FlowStep& step) {
+  if (step.runInstaller) beginInstallDevice();
+  if (step.switchDeviceLogOn) services_.sendZEBServerSetting(flow_.device(), true);
+  if (step.openThankYouPage) {
+    openURL(services_.thankYouPageURL(flow_.catalog(), flow_.urlSettings(),
+                                      flow_.device() ? &*flow_.device() : nullptr));
+  }
+  switch (step.kind) {
+    case FlowStep::Kind::ShowScreen:
+      showScreen(step);
+      return;
+    case FlowStep::Kind::RunInstaller:
+      beginInstallDevice();
+      return;
+    case FlowStep::Kind::DeviceLogCheck:
+      checkDeviceLog();
+      return;
+    case FlowStep::Kind::AwaitFirmware:
+      changeViewBySupportFirmUpdate();
+      return;
+    case FlowStep::Kind::Close:
+      close();
+      return;
+  }
+}
+
+void LumoraOSXAppDelegate::showScreen(const FlowStep& step) {
+  const std::string& name = step.screen;
+  if (name == kModelListView) {
     showModelListView();
-  } else if (code == kInterfaceCodeUSBOnly) {
+  } else if (name == kConnectionTypeView) {
+    showConnectionTypeView(step.interfaceCode);
+  } else if (name == kChooseDeviceView) {
     showChooseDeviceView();
+  } else if (name == kAppStoreView) {
+    setButtonDisable();
+    showAppStoreView();
+  } else if (name == kZEBLogSettingView) {
+    showZEBLogSettingView();
+  } else if (name == kFirmUpdateView) {
+    showFirmUpdateView();
+  } else if (name == kSetupCompleteView) {
+    setSetupCompleteViewButton();
+    showSetupCompleteView();
+  }
+}
+
+void LumoraOSXAppDelegate::checkDeviceLog() {
+  if (flow_.deviceLogSupported()) {
+    services_.getZEBViewDeviceInitStatus(*flow_.device());
+    dispatchMain(guard_.guard([](LumoraOSXAppDelegate& nav) {
+      bool connectionError = false;
+      int history = nav.services_.getZEBOpeHistorySetting(*nav.flow_.device(), connectionError);
+      if (AssistantFlow::switchHistoryOn(history, connectionError, zebDeviceInitStatus()))
+        nav.services_.sendZEBServerSetting(nav.flow_.device(), true);
+    }));
+  }
+  FlowStep next = flow_.appStoreDeviceLog(zebDeviceInitStatus());
+  if (next.kind == FlowStep::Kind::AwaitFirmware) {
+    // After the installer's start and the history check.
+    dispatchMain(guard_.guard([next](LumoraOSXAppDelegate& nav) { nav.perform(next); }));
   } else {
-    showConnectionTypeView(code);
+    perform(next);
   }
 }
 
@@ -348,12 +369,8 @@ void LumoraOSXAppDelegate::showLogAgreementView() {
   replaceMainView(kLogAgreementView);
   auto* view = screenAs<LogAgreementView>(currentScreen(), kLogAgreementView);
   if (!view) return;
-  if (mVTCD.text(kCatalogModelType) != kModelTypeScanner) {
-    view->showAgreeCheckBoxAsModelType(true);
-    setButtonDisable();
-  } else {
-    view->showAgreeCheckBoxAsModelType(false);
-  }
+  view->showAgreeCheckBoxAsModelType(flow_.agreementNeedsCheckBox());
+  if (flow_.agreementNeedsCheckBox()) setButtonDisable();
 }
 
 void LumoraOSXAppDelegate::showConnectionTypeView(int interfaceCode) {
@@ -367,7 +384,7 @@ void LumoraOSXAppDelegate::showChooseDeviceView() {
   Screen* shown = currentScreen();
   if (shown && shown == mChooseDeviceViewController.data()) {
     mChooseDeviceViewController->startBrowsing();
-    showProgress(mChooseDeviceViewController, 2);
+    showProgress(mChooseDeviceViewController, flow_.searchCycleSeconds(true));
     return;
   }
   auto* view = static_cast<ChooseDeviceView*>(loadView(kChooseDeviceView));
@@ -375,10 +392,9 @@ void LumoraOSXAppDelegate::showChooseDeviceView() {
   delete mChooseDeviceViewController.data();
   mChooseDeviceViewController = view;
   replaceMainView(kChooseDeviceView, view);
-  view->setSearchModelList(mChoosedModel ? std::vector<std::string>{*mChoosedModel}
-                                         : containedModels(mVTCD));
+  view->setSearchModelList(flow_.searchModels());
   view->startBrowsing();
-  showProgress(view, currentConnectionType() == VTConnectionTypeWirelessLAN ? 1 : 2);
+  showProgress(view, flow_.searchCycleSeconds(false));
 }
 
 void LumoraOSXAppDelegate::showProgress(ChooseDeviceView* view, int seconds) {
@@ -388,13 +404,15 @@ void LumoraOSXAppDelegate::showProgress(ChooseDeviceView* view, int seconds) {
   d->deviceListPopupButtonEnable(false);
   canWindowClose_ = false;
   searchWaiting_ = true;
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  dispatchBackground([weak, d, seconds] {
+  std::weak_ptr<LumoraOSXAppDelegate*> alive = guard_.token();
+  dispatchBackground([alive, d, seconds, end = guard_.guard([d](LumoraOSXAppDelegate& nav) {
+                        if (d) nav.searchEnded(d);
+                      })] {
     // The count is read on the main thread, where the rows change.
     auto listed = [&] {
       int count = 0;
       dispatchMainSync([&] {
-        if (weak.lock() && d) count = d->deviceArrayControllerCnt();
+        if (alive.lock() && d) count = d->deviceArrayControllerCnt();
       });
       return count;
     };
@@ -402,32 +420,27 @@ void LumoraOSXAppDelegate::showProgress(ChooseDeviceView* view, int seconds) {
       clock().sleepFor(std::chrono::seconds(seconds));
       if (listed() > 0) break;
     }
-    dispatchMainSync([&] {
-      std::shared_ptr<LumoraOSXAppDelegate*> self = weak.lock();
-      if (!self || !d) return;
-      LumoraOSXAppDelegate& nav = **self;
-      d->stopBrowsing();
-      d->progressON(false);
-      nav.rightButton_->setEnabled(true);
-      d->deviceListPopupButtonEnable(true);
-      nav.canWindowClose_ = true;
-      if (nav.mIsSkyloom || currentConnectionType() != VTConnectionTypeWirelessLAN) {
-        RunLoop::main().postAfter(milliseconds(100), [weak] {
-          if (auto s = weak.lock()) (*s)->moveAppToFront();
-        });
-      }
-      if (d->deviceArrayControllerCnt() == 0) {
-        if (isWirelessKind(currentConnectionType()) && !nav.mIsSkyloom) {
-          nav.mIsSkyloom = true;
-          nav.launchSkyloomAutomatically();
-        } else {
-          nav.showListAlertSheet();
-          nav.setButtonEnable();
-        }
-      }
-      nav.searchWaiting_ = false;
-    });
+    dispatchMainSync(end);
   });
+}
+
+void LumoraOSXAppDelegate::searchEnded(ChooseDeviceView* d) {
+  d->stopBrowsing();
+  d->progressON(false);
+  rightButton_->setEnabled(true);
+  d->deviceListPopupButtonEnable(true);
+  canWindowClose_ = true;
+  SearchEnd end = flow_.searchEnded(d->deviceArrayControllerCnt());
+  if (end.moveToFront) {
+    RunLoop::main().postAfter(milliseconds(100),
+                              guard_.guard([](LumoraOSXAppDelegate& nav) { nav.moveAppToFront(); }));
+  }
+  if (end.launchWizard) launchSkyloomAutomatically();
+  if (end.showNotFound) {
+    showListAlertSheet();
+    setButtonEnable();
+  }
+  searchWaiting_ = false;
 }
 
 void LumoraOSXAppDelegate::showProgressAtChooseDeviceViewByRefresh(const Dict& userInfo) {
@@ -436,51 +449,20 @@ void LumoraOSXAppDelegate::showProgressAtChooseDeviceViewByRefresh(const Dict& u
                static_cast<int>(userInfo.integer(kNotificationWaitTime)));
 }
 
-gui::Alert LumoraOSXAppDelegate::listAlert() const {
-  bool usb = currentConnectionType() == VTConnectionTypeUSB;
-  std::string body;
-  if (!usb) {
-    body = text("INST_TXT_ALERT_WIFI_DEVICENOTFOUND", "No device could be found over the network");
-  } else {
-    body =
-        text("INST_TXT_ALERT_DEVICENOTFOUND_DESC1", "No device could be found over the network") +
-        "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC2", "Click \"WEB\" to check the details.") +
-        "\n\n";
-  }
-  gui::Alert alert;
-  alert.style = gui::Alert::Style::Informational;
-  alert.message = text("INST_TXT_ALERT_DEVICENOTFOUND", "Device not found");
-  alert.buttons.push_back(text("BTN_OK", "OK"));
-  if (!mVTCD.text(kCatalogHWKSeriesCode).empty()) {
-    if (!usb) {
-      body += text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
-      alert.buttons.push_back(text("BTN_WEB", "WEB"));
-    }
-  }
-  alert.informativeText =
-      body + text("INST_TXT_ALERT_CONFIRM_DEVICENOTFOUND_WIFI", "Push the gear button");
-  return alert;
-}
-
 void LumoraOSXAppDelegate::showListAlertSheet() {
-  gui::Alert alert = listAlert();
+  gui::Alert alert = flow_.listAlert();
   bool withWeb = alert.buttons.size() > 1;
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  services_.beginSheet(alert, [weak, withWeb](int result) {
-    auto self = weak.lock();
-    if (self && withWeb && result == gui::kAlertSecondButtonReturn)
-      (*self)->openURL((*self)->FAQ_URL());
+  services_.beginSheet(alert, [guarded = guard_.guard([](LumoraOSXAppDelegate& nav) {
+                                 nav.openURL(nav.FAQ_URL());
+                               }),
+                               withWeb](int result) {
+    if (withWeb && result == gui::kAlertSecondButtonReturn) guarded();
   });
 }
 
 std::optional<std::string> LumoraOSXAppDelegate::FAQ_URL() const {
-  const Value* format = urlSettings_.find(kURLSettingFAQ);
-  if (!format || !format->asText()) return std::nullopt;
   platform::Locale locale = platform::system().locale();
-  std::string url = formatObjects(*format->asText(), {mVTCD.text(kCatalogHWKSeriesCode),
-                                                      locale.language, lowerCase(locale.country)});
-  if (url.empty()) return std::nullopt;
-  return url;
+  return flow_.faqURL(locale.language, locale.country);
 }
 
 void LumoraOSXAppDelegate::openURL(const std::optional<std::string>& url) {
@@ -493,19 +475,17 @@ void LumoraOSXAppDelegate::sendLog(const std::string& key, const std::string& va
 
 void LumoraOSXAppDelegate::launchSkyloomAutomatically() {
   gui::hideApplication();
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  RunLoop::main().postAfter(milliseconds(500), [weak] {
-    if (auto s = weak.lock()) (*s)->performLaunchSkyloom("auto");
-  });
+  RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
+    nav.performLaunchSkyloom("auto");
+  }));
   sendLog("Installer.LumoraMac.LaunchWLAN", "Auto");
 }
 
 void LumoraOSXAppDelegate::launchSkyloomManually() {
   gui::hideApplication();
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  RunLoop::main().postAfter(milliseconds(500), [weak] {
-    if (auto s = weak.lock()) (*s)->performLaunchSkyloom("");
-  });
+  RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
+    nav.performLaunchSkyloom("");
+  }));
   sendLog("Installer.LumoraMac.LaunchWLAN", "Manual");
 }
 
@@ -533,12 +513,11 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
     return;
   }
   skyloomRunning_ = true;
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  std::thread([weak, child = *pid] {
+  std::thread([guard = guard_.token(), child = *pid] {
     ProcessResult result = waitProcess(child);
     int status = result.exitedNormally() ? result.exitStatus : -1;
-    dispatchMain([weak, status] {
-      if (auto s = weak.lock()) (*s)->afterSkyloom(status);
+    dispatchMain([guard, status] {
+      if (auto s = guard.lock()) (*s)->afterSkyloom(status);
     });
   }).detach();
 }
@@ -546,12 +525,16 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
 void LumoraOSXAppDelegate::afterSkyloom(int status) {
   skyloomRunning_ = false;
   moveAppToFront();
-  if (status == 1) return;
-  if (status == 2) {
-    services_.terminate(0);
-    return;
+  switch (flow_.wizardExited(status)) {
+    case WizardExit::StayOnScreen:
+      return;
+    case WizardExit::EndProgram:
+      services_.terminate(0);
+      return;
+    case WizardExit::SearchAgain:
+      showChooseDeviceView();
+      return;
   }
-  showChooseDeviceView();
 }
 
 void LumoraOSXAppDelegate::rightMostButtonClicked() {
@@ -561,77 +544,21 @@ void LumoraOSXAppDelegate::rightMostButtonClicked() {
     logger.setupWithAppNameKey(bundleName(), s);
     s->sendLog();
   }
-  const std::string name = s ? s->layoutName() : std::string();
   if (auto* list = screenAs<ModelListView>(s, kModelListView)) {
-    mChoosedModel = list->choosedModelName();
-    Dict model = VTLMOSXModel::initWithName(mChoosedModel.value_or(""));
-    if (!model.boolean(kModelSupportWiFi) && !model.boolean(kModelSupportBluetooth) &&
-        !model.boolean(kModelSupportEthernet) && !model.boolean(kModelSupportWiFiOption)) {
-      setCurrentConnectionType(VTConnectionTypeUSB);
-      showChooseDeviceView();
-    } else {
-      showConnectionTypeView(interfaceCodeOfModel(model));
-    }
+    perform(flow_.leaveModelList(list->choosedModelName()));
   } else if (auto* types = screenAs<ConnectionTypeView>(s, kConnectionTypeView)) {
-    setCurrentConnectionType(types->chooseDeviceType());
-    if (currentConnectionType() == VTConnectionTypeBluetooth) {
-      beginInstallDevice();
-    } else {
-      showChooseDeviceView();
-    }
+    perform(flow_.leaveConnectionType(types->chooseDeviceType()));
   } else if (auto* devices = screenAs<ChooseDeviceView>(s, kChooseDeviceView)) {
+    std::optional<Dict> record;
     if (std::optional<Dict> row = devices->choosedDevice()) {
-      if (const Dict* record = row->dict(DeviceList::kRowVTDevice)) {
-        device_ = *record;
-        mVTModelInfo = VTLMOSXModel::initWithName(record->text(kVTDeviceModelName));
-      }
+      if (const Dict* vtDevice = row->dict(DeviceList::kRowVTDevice)) record = *vtDevice;
     }
-    setButtonDisable();
-    showAppStoreView();
+    perform(flow_.leaveChooseDevice(record));
   } else if (auto* agreement = screenAs<LogAgreementView>(s, kLogAgreementView)) {
     agreement->instLogAgreementPlist();
     nextViewOfLogAgreement();
-  } else if (name == kAppStoreView) {
-    beginInstallDevice();
-    if (device_ && mVTCD.text(kCatalogModelType) != kModelTypeLabelPrinter) {
-      bool isUSB = device_->boolean(kVTDeviceIsUSB);
-      if (getDeviceZEBSupportAsDeviceInfo()) {
-        services_.getZEBViewDeviceInitStatus(*device_);
-        std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-        dispatchMain([weak] {
-          auto self = weak.lock();
-          if (!self) return;
-          LumoraOSXAppDelegate& nav = **self;
-          bool connectionError = false;
-          int history = nav.services_.getZEBOpeHistorySetting(*nav.device_, connectionError);
-          if (!connectionError && history == 0 && zebDeviceInitStatus() == 1) {
-            nav.services_.sendZEBServerSetting(nav.device_, true);
-          }
-        });
-      }
-      if (!isUSB && zebDeviceInitStatus() == 0) {
-        services_.sendZEBServerSetting(device_, true);
-        showZEBLogSettingView();
-        return;
-      }
-      std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-      dispatchMain([weak] {
-        if (auto self = weak.lock()) (*self)->changeViewBySupportFirmUpdate();
-      });
-    } else {
-      setSetupCompleteViewButton();
-      showSetupCompleteView();
-    }
-  } else if (name == kZEBLogSettingView) {
-    changeViewBySupportFirmUpdate();
-  } else if (name == kFirmUpdateView) {
-    setSetupCompleteViewButton();
-    showSetupCompleteView();
-  } else if (name == kSetupCompleteView) {
-    openURL(services_.thankYouPageURL(mVTCD, urlSettings_, device_ ? &*device_ : nullptr));
-    close();
   } else {
-    close();
+    perform(flow_.leave(s ? s->layoutName() : std::string()));
   }
 }
 
@@ -641,17 +568,13 @@ void LumoraOSXAppDelegate::okButtonClicked() {
 
 void LumoraOSXAppDelegate::showAppStoreView() {
   replaceMainView(kAppStoreView);
-  bool labelPrinter = mVTCD.text(kCatalogModelType) == kModelTypeLabelPrinter;
-  if (auto* view = screenAs<AppStoreView>(currentScreen(), kAppStoreView)) {
-    const Value* url = mVTCD.find(labelPrinter ? kCatalogLabrixEditorURL : kCatalogPixOraURL);
-    view->setURL(url && url->asText() ? std::optional<std::string>(*url->asText()) : std::nullopt);
-  }
-  std::string bundleID =
-      urlSettings_.text(labelPrinter ? kURLSettingLabrixEditorBundleID : kURLSettingPixoraBundleID);
+  if (auto* view = screenAs<AppStoreView>(currentScreen(), kAppStoreView))
+    view->setURL(flow_.appStoreURL());
+  std::string bundleID = flow_.appStoreBundleID();
   if (!bundleID.empty() && platform::system().isApplicationInstalled(bundleID)) setButtonEnable();
-  if (device_ && mVTCD.boolean(kCatalogSupportFirmUpdateTool)) {
+  if (flow_.device() && flow_.catalog().boolean(kCatalogSupportFirmUpdateTool)) {
     dispatchBackground(
-        [state = firmUpdateURL_, device = *device_, query = services_.shouldFirmUpdate] {
+        [state = firmUpdateURL_, device = *flow_.device(), query = services_.shouldFirmUpdate] {
           std::optional<std::string> url = query(device);
           std::lock_guard<std::mutex> g(state->mutex);
           state->url = std::move(url);
@@ -665,31 +588,18 @@ std::optional<std::string> LumoraOSXAppDelegate::firmUpdateURL() const {
 }
 
 void LumoraOSXAppDelegate::changeViewBySupportFirmUpdate() {
-  for (int cycle = 0; cycle < 5; ++cycle) {
+  for (int cycle = 0; cycle < AssistantFlow::kFirmwareWaits; ++cycle) {
     std::optional<std::string> url = firmUpdateURL();
     if (!url || !url->empty()) break;
     clock().sleepFor(seconds(1));
   }
-  std::optional<std::string> url = firmUpdateURL();
-  if (mVTCD.boolean(kCatalogSupportFirmUpdateTool) && url && !url->empty()) {
-    showFirmUpdateView();
-  } else {
-    setSetupCompleteViewButton();
-    showSetupCompleteView();
-  }
-}
-
-bool LumoraOSXAppDelegate::getDeviceZEBSupportAsDeviceInfo() const {
-  if (!device_) return false;
-  return lowerCase(device_->text(kVTDeviceUSBMFG)) ==
-             lowerCase(urlSettings_.text(kURLSettingBrandCompany)) &&
-         device_->boolean(kVTDeviceIsNetwork);
+  perform(flow_.afterFirmwareAnswer(firmUpdateURL()));
 }
 
 void LumoraOSXAppDelegate::showZEBLogSettingView() {
   replaceMainView(kZEBLogSettingView);
   if (auto* view = screenAs<ZEBLogSettingView>(currentScreen(), kZEBLogSettingView))
-    view->setDeviceInfo(device_);
+    view->setDeviceInfo(flow_.device());
 }
 
 void LumoraOSXAppDelegate::showFirmUpdateView() {
@@ -702,10 +612,9 @@ void LumoraOSXAppDelegate::showFirmUpdateView() {
 void LumoraOSXAppDelegate::showSetupCompleteView() {
   replaceMainView(kSetupCompleteView);
   if (auto* view = screenAs<SetupCompleteView>(currentScreen(), kSetupCompleteView)) {
-    view->setURL(
-        services_.onlineRegistrationLink(mVTCD, urlSettings_, device_ ? &*device_ : nullptr));
-    view->hiddleMobileAppSetup(mVTCD.integer(kCatalogInterfaceType) == 1 ||
-                               mVTCD.text(kCatalogModelType) == kModelTypeLabelPrinter);
+    view->setURL(services_.onlineRegistrationLink(flow_.catalog(), flow_.urlSettings(),
+                                                  flow_.device() ? &*flow_.device() : nullptr));
+    view->hiddleMobileAppSetup(flow_.completionHidesMobileSetup());
   }
 }
 
@@ -732,7 +641,7 @@ void LumoraOSXAppDelegate::showPrinterMenu() {
   okButton_->show();
   okButton_->setText(qtext(text("BTN_OK")));
   showMenuZEBLogSettingView();
-  services_.sendZEBServerSetting(device_, true);
+  services_.sendZEBServerSetting(flow_.device(), true);
 }
 
 void LumoraOSXAppDelegate::showMenuZEBLogSettingView() {
@@ -743,7 +652,7 @@ void LumoraOSXAppDelegate::showMenuZEBLogSettingView() {
     view->setParent(zebView_);
     zebView_->layout()->addWidget(view);
     view->show();
-    view->setDeviceInfo(device_);
+    view->setDeviceInfo(flow_.device());
   }
 }
 
@@ -768,10 +677,9 @@ void LumoraOSXAppDelegate::setSetupCompleteViewButton() {
 
 void LumoraOSXAppDelegate::beginInstallDevice() {
   gui::hideApplication();
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  RunLoop::main().postAfter(milliseconds(500), [weak] {
-    if (auto s = weak.lock()) (*s)->performInstallDevice();
-  });
+  RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
+    nav.performInstallDevice();
+  }));
 }
 
 void LumoraOSXAppDelegate::performInstallDevice() {
@@ -788,13 +696,6 @@ void LumoraOSXAppDelegate::close() {
   logger.sendOmbraEventWithDictionary(logger.OmbraSettingDictionary());
   logger.forceUploadOmbra();
   services_.terminate(0);
-}
-
-void LumoraOSXAppDelegate::quitMe() {
-  std::weak_ptr<LumoraOSXAppDelegate*> weak = self_;
-  RunLoop::main().postAfter(seconds(1), [weak] {
-    if (auto s = weak.lock()) (*s)->close();
-  });
 }
 
 bool LumoraOSXAppDelegate::eventFilter(QObject* watched, QEvent* event) {

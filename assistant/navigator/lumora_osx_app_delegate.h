@@ -1,9 +1,8 @@
 #pragma once
-// The assistant's navigator: it owns the main window, shows one screen at a time in its content
-// area, reacts to the two wizard buttons and to the screens' notifications, and takes every
-// transition of the wizard: agreement, model list, connection type, device search (with the
-// wireless setup wizard when nothing is found), App Store, package installation, device-log
-// settings, firmware and completion.
+// The assistant's navigator: it owns the main window, the menus, the device-log and
+// mobile-application windows and the timers, shows one screen at a time in its content area and
+// forwards the two wizard buttons and the screens' notifications to its AssistantFlow, whose
+// steps it carries out.
 
 #include <QMainWindow>
 #include <QMenu>
@@ -18,8 +17,10 @@
 #include <vector>
 
 #include "assistant/catalog/vt_installer_info.h"
+#include "assistant/navigator/assistant_flow.h"
 #include "assistant/screens/choose_device_view.h"
 #include "assistant/screens/screen.h"
+#include "foundation/life_guard.h"
 #include "foundation/value.h"
 #include "gui/alert.h"
 
@@ -94,8 +95,6 @@ class LumoraOSXAppDelegate : public QObject {
   bool getDeviceZEBSupportAsDeviceInfo() const;
   void showProgress(ChooseDeviceView* view, int seconds);
   void showProgressAtChooseDeviceViewByRefresh(const Dict& userInfo);
-  // The device-not-found alert as it would be shown now.
-  gui::Alert listAlert() const;
   void showListAlertSheet();
   std::optional<std::string> FAQ_URL() const;
   void openURL(const std::optional<std::string>& url);
@@ -110,24 +109,16 @@ class LumoraOSXAppDelegate : public QObject {
   void performInstallDevice();
   void moveAppToFront();
   void close();
-  void quitMe();
 
   // State, for the program and its tests.
   QMainWindow& window() { return window_; }
-  QWidget* mainView() { return mainView_; }
-  QWidget& ZEBWindow() { return zebWindow_; }
-  QWidget& mobileDownloadWindow() { return mobileDownloadWindow_; }
   Screen* currentScreen() const;
   QPushButton* rightMostButton() { return rightMostButton_; }
   QPushButton* rightButton() { return rightButton_; }
-  QMenuBar* mainMenu() { return window_.menuBar(); }
-  const std::string& windowTitle() const { return windowTitle_; }
   bool canWindowClose() const { return canWindowClose_.load(); }
-  const Dict& catalog() const { return mVTCD; }
-  const Dict& urlSettings() const { return urlSettings_; }
-  const std::optional<std::string>& choosedModel() const { return mChoosedModel; }
-  const std::optional<Dict>& device() const { return device_; }
-  bool isSkyloom() const { return mIsSkyloom; }
+  const std::optional<std::string>& choosedModel() const { return flow_.choosedModel(); }
+  const std::optional<Dict>& device() const { return flow_.device(); }
+  bool isSkyloom() const { return flow_.isSkyloom(); }
   ChooseDeviceView* chooseDeviceViewController() const { return mChooseDeviceViewController; }
   // True while the wireless wizard runs.
   bool skyloomRunning() const { return skyloomRunning_.load(); }
@@ -143,6 +134,11 @@ class LumoraOSXAppDelegate : public QObject {
   std::string text(const char* key, const char* fallback = "") const;
   void afterSkyloom(int status);
   std::optional<std::string> firmUpdateURL() const;
+  // Carries out a step of the flow.
+  void perform(const FlowStep& step);
+  void showScreen(const FlowStep& step);
+  void checkDeviceLog();
+  void searchEnded(ChooseDeviceView* view);
 
   Services services_;
   QMainWindow window_;
@@ -158,15 +154,9 @@ class LumoraOSXAppDelegate : public QObject {
   QAction* printerMenuItem_ = nullptr;
   QAction* zebMenuItem_ = nullptr;
 
-  std::string windowTitle_;
   std::atomic<bool> canWindowClose_{true};
   VTInstallerInfo mVTInstallerInfo;
-  Dict mVTCD;
-  Dict urlSettings_;
-  std::optional<std::string> mChoosedModel;
-  int mContainedModelCount = 0;
-  std::optional<Dict> device_;
-  std::optional<Dict> mVTModelInfo;
+  AssistantFlow flow_;
   // firmUpdateURL: written by the background query, read by the main thread; the empty text
   // while not yet known. Shared so that a late answer never outlives its owner.
   struct FirmUpdateURL {
@@ -174,11 +164,10 @@ class LumoraOSXAppDelegate : public QObject {
     std::optional<std::string> url = std::string();
   };
   std::shared_ptr<FirmUpdateURL> firmUpdateURL_ = std::make_shared<FirmUpdateURL>();
-  bool mIsSkyloom = false;
   QPointer<ChooseDeviceView> mChooseDeviceViewController;
   std::atomic<bool> skyloomRunning_{false};
   std::atomic<bool> searchWaiting_{false};
-  std::shared_ptr<LumoraOSXAppDelegate*> self_;
+  LifeGuard<LumoraOSXAppDelegate> guard_;
 };
 
 }  // namespace vt

@@ -58,22 +58,10 @@ class NavigatorTest : public testing::Test {
     services.launchPackage = [this] { ++packageRuns; };
   }
 
-  void writeMedium(const Dict& models, Dict cdExtra = {}, Dict commonExtra = {}) {
-    Dict contained;
-    Dict modelInfo;
-    for (const auto& [name, value] : models) {
-      contained.set(name, true);
-      modelInfo.set(name, Dict{{"Interfaces", value}});
-    }
-    Dict cd{{"ContainedModel", contained}};
-    for (const auto& [k, v] : cdExtra) cd.set(k, v);
-    Dict common = TestMedium::commonInfo();
-    common.set("BonjourNetwork", "_pdl-datastream._tcp.");
-    common.set("Skyloom", "Skyloom");
+  void writeMedium(const Dict& models, const Dict& cdExtra = {}, Dict commonExtra = {}) {
+    Dict common{{"BonjourNetwork", "_pdl-datastream._tcp."}, {"Skyloom", "Skyloom"}};
     for (const auto& [k, v] : commonExtra) common.set(k, v);
-    ASSERT_TRUE(medium.writeCDInfo(cd));
-    ASSERT_TRUE(medium.writeModelInfo(Dict{{"Model", modelInfo}}));
-    ASSERT_TRUE(medium.writeCommonInfo(common));
+    ASSERT_TRUE(medium.writeModels(models, cdExtra, common));
   }
 
   std::unique_ptr<LumoraOSXAppDelegate> start() {
@@ -112,37 +100,6 @@ class NavigatorTest : public testing::Test {
   std::function<void(int)> sheetDone;
   int packageRuns = 0;
 };
-
-TEST_F(NavigatorTest, TheCatalogDecidesTheFirstScreen) {
-  struct Case {
-    const char* what;
-    Dict models;
-    std::string screen;
-    VTConnectionType type;
-  };
-  const Case cases[] = {
-      {"one USB-only model searches over USB",
-       Dict{{"Vantrel PX-1", interfaces(true, false, false)}}, kChooseDeviceView,
-       VTConnectionTypeUSB},
-      {"one model with wired and wireless LAN",
-       Dict{{"Vantrel PX-2", interfaces(true, true, true)}}, kConnectionTypeView,
-       VTConnectionTypeUSB},
-      {"wireless LAN with the option board is code 0",
-       Dict{{"Vantrel PX-3", interfaces(true, true, true, false, true)}}, kModelListView,
-       VTConnectionTypeUSB},
-      {"models with different interfaces",
-       Dict{{"Vantrel PX-1", interfaces(true, false, false)},
-            {"Vantrel PX-2", interfaces(true, true, true)}},
-       kModelListView, VTConnectionTypeUSB},
-  };
-  for (const Case& c : cases) {
-    writeMedium(c.models);
-    auto nav = start();
-    EXPECT_EQ(shown(*nav), c.screen) << c.what;
-    EXPECT_EQ(currentConnectionType(), c.type) << c.what;
-    settle(*nav);
-  }
-}
 
 TEST_F(NavigatorTest, AnEmptyUSBSearchWaitsTenCyclesThenShowsTheAlertAndEnablesNext) {
   writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}},
@@ -252,70 +209,6 @@ TEST_F(NavigatorTest, TheCloseBoxIsRefusedWhileASearchRuns) {
   EXPECT_FALSE(nav->window().close());
   settle(*nav);
   EXPECT_TRUE(nav->window().close());
-}
-
-// The device-not-found alert for each connection kind, with and without the medium's series
-// code; text(key, fallback) gives what the string table in force shows for a key.
-void expectNotFoundAlerts(
-    const std::function<std::string(const char* key, const char* fallback)>& text,
-    const std::function<std::unique_ptr<LumoraOSXAppDelegate>(const char* seriesCode)>& make) {
-  const std::string network =
-      text("INST_TXT_ALERT_WIFI_DEVICENOTFOUND", "No device could be found over the network");
-  const std::string usb =
-      text("INST_TXT_ALERT_DEVICENOTFOUND_DESC1", "No device could be found over the network") +
-      "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC2", "Click \"WEB\" to check the details.") +
-      "\n\n";
-  const std::string web =
-      text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
-  const std::string confirm =
-      text("INST_TXT_ALERT_CONFIRM_DEVICENOTFOUND_WIFI", "Push the gear button");
-  const std::string ok = text("BTN_OK", "OK");
-  struct Case {
-    VTConnectionType type;
-    const char* seriesCode;
-    std::string informative;
-    std::vector<std::string> buttons;
-  };
-  const Case cases[] = {
-      {VTConnectionTypeUSB, "", usb + confirm, {ok}},
-      {VTConnectionTypeUSB, "px", usb + confirm, {ok}},
-      {VTConnectionTypeWiredLAN, "", network + confirm, {ok}},
-      {VTConnectionTypeWiredLAN, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
-      {VTConnectionTypeWirelessOption, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
-  };
-  for (const Case& c : cases) {
-    std::unique_ptr<LumoraOSXAppDelegate> nav = make(c.seriesCode);
-    setCurrentConnectionType(c.type);
-    EXPECT_EQ(nav->listAlert(),
-              (gui::Alert{gui::Alert::Style::Informational,
-                          text("INST_TXT_ALERT_DEVICENOTFOUND", "Device not found"), c.informative,
-                          c.buttons}))
-        << c.type << " " << c.seriesCode;
-  }
-}
-
-TEST_F(NavigatorTest, TheDeviceNotFoundAlertSpeaksTheShippedTexts) {
-  Dict table = readPlistDict(medium.path("LumoraOSX/Resources/en.lproj/Localizable.plist"));
-  expectNotFoundAlerts(
-      [&](const char* key, const char*) {
-        EXPECT_TRUE(table.contains(key)) << key;
-        return table.text(key);
-      },
-      [&](const char* seriesCode) {
-        writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}},
-                    Dict{{"HWKSeriesCode", seriesCode}});
-        return std::make_unique<LumoraOSXAppDelegate>(services);
-      });
-}
-
-TEST_F(NavigatorTest, TheDeviceNotFoundAlertFallsBackWithoutAStringTable) {
-  ASSERT_EQ(std::remove(medium.path("LumoraOSX/Resources/en.lproj").c_str()), 0);
-  expectNotFoundAlerts([](const char*, const char* fallback) { return std::string(fallback); },
-                       [&](const char* seriesCode) {
-                         writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}},
-                                     Dict{{"HWKSeriesCode", seriesCode}});
-                         return std::make_unique<LumoraOSXAppDelegate>(services);
-                       });
 }
 
 TEST_F(NavigatorTest, TheInstallerRunsOnTheMediumsPackageWhileTheWindowIsHidden) {

@@ -1,0 +1,16 @@
+#pragma once
+// The running program's texts for Qt widgets: texts.h's string-table lookup as a QString.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vt::gui {
+
+inline QString qtext(const std::string& text) {
+  return QString::fromStdString(text);
+}
+// The text for key in the user's language; else the fallback; else the key.
+QString localizedQString(std::string_view key, std::string_view fallback = {});
+
+}  // namespace vt::gui
