@@ -1,5 +1,6 @@
 #include "platform/usb.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/linux/libusb_usb.h"
@@ -13,6 +14,12 @@ USB& usb() {
   static LibusbUSB* libusb = new LibusbUSB();  // lives as long as the process
   USB* u = installed.load();
   return u ? *u : *libusb;
+}
+
+std::uint32_t usbTransferWait(std::uint32_t noDataTimeout, std::uint32_t completionTimeout) {
+  if (noDataTimeout == 0 && completionTimeout == 0) return kUSBDefaultNoDataTimeout;
+  if (noDataTimeout == 0 || completionTimeout == 0) return noDataTimeout | completionTimeout;
+  return std::min(noDataTimeout, completionTimeout);
 }
 
 USB* setUSB(USB* backend) {

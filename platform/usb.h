@@ -38,9 +38,18 @@ inline constexpr USBReturn kUSBTransactionTimeout = 0xE0004051;
 inline constexpr USBReturn kUSBMessageServiceIsTerminated = 0xE0000010;
 inline constexpr USBReturn kUSBNoMatchingDevice = 0xFFFFFFFF;
 
+// The time limits of a transfer (a control request, a pipe read or write), in milliseconds, 0
+// for a limit not set. The no-data limit ends a transfer during which nothing has moved for that
+// long; the completion limit ends it that long after it began, whatever moved. Both run from the
+// start, so a transfer that moves nothing ends after the shorter of the set limits, and one with
+// neither set after kUSBDefaultNoDataTimeout. The transfer then ends with kUSBTransactionTimeout
+// (a read that received some bytes first delivers them with success). Every backend follows this.
+inline constexpr std::uint32_t kUSBDefaultNoDataTimeout = 5000;
+// How long a transfer that moves nothing waits before it ends.
+std::uint32_t usbTransferWait(std::uint32_t noDataTimeout, std::uint32_t completionTimeout);
+
 // One control request. data holds at least length bytes; lengthDone receives the bytes moved.
-// Time limits are in milliseconds; 0 means the backend's default (5000 ms without data, no
-// completion limit).
+// Time limits as for every transfer (above).
 struct USBDeviceRequest {
   std::uint8_t requestType = 0;
   std::uint8_t request = 0;
@@ -100,7 +109,8 @@ class USBInterface {
   // Reads what the device has sent on the pipe; a device with nothing to send gives 0 bytes.
   // size is the capacity on entry and the bytes read on return. Needs the interface open.
   virtual USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size) = 0;
-  // The same, waiting up to the limits (milliseconds) for data.
+  // The same, waiting for data within the limits of a transfer (above): kUSBTransactionTimeout
+  // when nothing came.
   virtual USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size,
                              std::uint32_t noDataTimeout, std::uint32_t completionTimeout) = 0;
   virtual USBReturn writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer, std::uint32_t size,

@@ -7,6 +7,7 @@
 
 #include "foundation/clock.h"
 #include "platform/simulator/sim_channel.h"
+#include "sim/usb_printer_port.h"
 
 namespace vt::sim {
 namespace {
@@ -348,7 +349,7 @@ wire::USBControl::Reply Simulator::usbControl(const wire::USBControl::Request& r
 wire::USBResult Simulator::usbClaim(const wire::USBInterfaceRequest& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  platform::USBReturn code = p->model->claim(r.interface);
+  platform::USBReturn code = USBPrinterPort(p->model, r.interface).claim();
   recordUSB(p->name, "claim " + std::to_string(r.interface) + " -> " + hex(code));
   return {.code = code};
 }
@@ -356,21 +357,22 @@ wire::USBResult Simulator::usbClaim(const wire::USBInterfaceRequest& r) {
 wire::USBResult Simulator::usbRelease(const wire::USBInterfaceRequest& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  return {.code = p->model->release(r.interface)};
+  return {.code = USBPrinterPort(p->model, r.interface).release()};
 }
 
 wire::USBResult Simulator::usbSetAlternate(const wire::USBSetAlternate::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  return {.code = p->model->setAlternateSetting(r.interface, r.setting)};
+  return {.code = USBPrinterPort(p->model, r.interface).setAlternateSetting(r.setting)};
 }
 
 wire::USBEndpoints::Reply Simulator::usbEndpoints(const wire::USBInterfaceRequest& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
+  USBPrinterPort port(p->model, r.interface);
   wire::USBEndpoints::Reply reply{.code = platform::kUSBReturnSuccess,
-                                  .alternateSetting = p->model->alternateSetting(r.interface)};
-  for (const USBEndpointModel& e : p->model->endpoints(r.interface))
+                                  .alternateSetting = port.alternateSetting()};
+  for (const USBEndpointModel& e : port.endpoints())
     reply.endpoints.push_back({e.address, e.type, e.maxPacketSize, e.interval});
   return reply;
 }
@@ -378,15 +380,16 @@ wire::USBEndpoints::Reply Simulator::usbEndpoints(const wire::USBInterfaceReques
 wire::USBResult Simulator::usbClearStall(const wire::USBClearStall::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  return {.code = p->model->clearHostStall(r.address)};
+  return {.code = USBPrinterPort(p->model, r.interface).clearHostStall(r.address)};
 }
 
 wire::USBResult Simulator::usbBulkOut(const wire::USBBulkOut::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
   std::size_t before = p->model->pjl.commands().size();
-  platform::USBReturn code =
-      p->model->bulkOut(r.address, r.data.data(), static_cast<std::uint32_t>(r.data.size()));
+  platform::USBReturn code = USBPrinterPort(p->model, r.interface)
+                                 .bulkOut(r.address, r.data.data(),
+                                          static_cast<std::uint32_t>(r.data.size()));
   std::vector<std::string> commands = p->model->pjl.commands();
   for (std::size_t i = before; i < commands.size(); ++i) recordUSB(p->name, "pjl " + commands[i]);
   return {.code = code};
@@ -395,18 +398,10 @@ wire::USBResult Simulator::usbBulkOut(const wire::USBBulkOut::Request& r) {
 wire::USBBulkIn::Reply Simulator::usbBulkIn(const wire::USBBulkIn::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  // Waits up to the request's wait for the machine to have something to send.
-  TimePoint deadline = vt::clock().now() + std::chrono::milliseconds(r.waitMs);
-  while (true) {
-    std::optional<TimePoint> readable = p->model->nextReadable();
-    TimePoint now = vt::clock().now();
-    if ((readable && *readable <= now) || now >= deadline) break;
-    TimePoint until = readable && *readable < deadline ? *readable : deadline;
-    vt::clock().sleepFor(std::min<Duration>(until - now, std::chrono::milliseconds(10)));
-  }
   Data data(r.size);
   std::uint32_t size = r.size;
-  platform::USBReturn code = p->model->bulkIn(r.address, data.data(), size);
+  platform::USBReturn code = USBPrinterPort(p->model, r.interface)
+                                 .bulkIn(r.address, data.data(), size, r.waitMs);
   data.resize(size);
   return {.code = code, .data = std::move(data)};
 }

@@ -24,6 +24,7 @@
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
 #include "platform/simulator/sim_wifi.h"
+#include "sim/fake/fake_usb.h"
 #include "sim/sim_server.h"
 
 namespace vt::sim {
@@ -238,6 +239,60 @@ TEST(SimulatorUSB, ABusyPrinterRefusesItsInterface) {
   auto interfaces = devices[0]->interfaces();
   ASSERT_FALSE(interfaces.empty());
   EXPECT_EQ(interfaces[0]->open(), platform::kUSBReturnExclusiveAccess);
+}
+
+// The fake and the simulator backends reach a printer model through the same interface code:
+// both hold a claimed interface exclusively and both wait the time limits of platform/usb.h.
+void checkModelBackend(platform::USBDevice& device, USBPrinter& printer, FakeClock& fake,
+                       const std::string& backend) {
+  SCOPED_TRACE(backend);
+  auto interfaces = device.interfaces();
+  ASSERT_EQ(interfaces.size(), 1u);
+  ASSERT_EQ(interfaces[0]->open(), platform::kUSBReturnSuccess);
+  EXPECT_EQ(interfaces[0]->open(), platform::kUSBReturnExclusiveAccess);
+  EXPECT_EQ(device.interfaces()[0]->open(), platform::kUSBReturnExclusiveAccess);
+
+  auto slept = [&](const std::function<platform::USBReturn()>& transfer) {
+    std::size_t before = fake.sleeps().size();
+    EXPECT_EQ(transfer(), platform::kUSBTransactionTimeout);
+    std::vector<Duration> sleeps = fake.sleeps();
+    Duration total{0};
+    for (std::size_t i = before; i < sleeps.size(); ++i) total += sleeps[i];
+    return std::chrono::duration_cast<std::chrono::milliseconds>(total).count();
+  };
+  struct Case {
+    std::uint32_t noData, completion;
+    std::int64_t waitMs;
+  } cases[] = {{200, 50, 50}, {50, 200, 50}, {0, 30, 30}, {0, 0, platform::kUSBDefaultNoDataTimeout}};
+  std::uint8_t buffer[64];
+  printer.refusesWrites = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.noData) + " " + std::to_string(c.completion));
+    EXPECT_EQ(slept([&] {
+                std::uint32_t size = sizeof buffer;
+                return interfaces[0]->readPipe(2, buffer, size, c.noData, c.completion);
+              }),
+              c.waitMs);
+    EXPECT_EQ(slept([&] { return interfaces[0]->writePipe(1, buffer, 4, c.noData, c.completion); }),
+              c.waitMs);
+  }
+  EXPECT_EQ(interfaces[0]->close(), platform::kUSBReturnSuccess);
+}
+
+TEST(ModelUSBBackends, FakeAndSimulatorClaimAndWaitAlike) {
+  FakeClock fake;
+  auto inProcess = std::make_shared<USBPrinter>();
+  FakeUSB bus;
+  checkModelBackend(*bus.attach(inProcess), *inProcess, fake, "fake");
+
+  auto hosted = std::make_shared<USBPrinter>();
+  Scenario scenario;
+  scenario.usbPrinters.push_back({.name = "hosted", .plugged = true, .plugAfter = {}, .model = hosted});
+  Served served(std::move(scenario));
+  platform::simulator::SimUSB usb(served.channel());
+  auto devices = usb.devices();
+  ASSERT_EQ(devices.size(), 1u);
+  checkModelBackend(*devices[0], *hosted, fake, "simulator");
 }
 
 TEST(SimulatorDnsSd, BrowsesSeeAnnouncementsAndWithdrawalsAndResolvesGiveTXTAndAddress) {

@@ -2,7 +2,8 @@
 // A USB printer as the host sees it: its identity (vendor, product, location, IEEE 1284 device
 // ID, string descriptors), interface 0 with bulk pipes behind a PJL responder, and the ways a real
 // one misbehaves: busy periods, stalled pipes, control requests it refuses, a pipe that takes no
-// data. The fake USB backend runs it in-process; the simulator hosts the same model.
+// data. The fake USB backend (sim/fake/) runs it in-process and the simulator hosts the same
+// model, both through its port (usb_printer_port.h).
 
 #include <cstdint>
 #include <map>
@@ -13,17 +14,13 @@
 #include <vector>
 
 #include "foundation/clock.h"
+#include "platform/model_usb.h"
 #include "platform/usb.h"
 #include "sim/pjl_responder.h"
 
 namespace vt::sim {
 
-struct USBEndpointModel {
-  std::uint8_t address = 0;  // with 0x80 for IN
-  platform::USBTransferType type = platform::USBTransferType::Bulk;
-  std::uint16_t maxPacketSize = 512;
-  std::uint8_t interval = 0;
-};
+using platform::USBEndpointModel;
 
 struct USBInterfaceModel {
   std::uint8_t number = 0;

@@ -4,7 +4,7 @@
 
 #include "devices/device/device_keys.h"
 #include "foundation/clock.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
@@ -19,7 +19,7 @@ class FirmInfoOverUSB : public ::testing::Test {
  protected:
   FirmInfoOverUSB() { usb.attach(printer); }
   FakeClock clock;
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   std::shared_ptr<sim::USBPrinter> printer = std::make_shared<sim::USBPrinter>();
 };
 

@@ -11,7 +11,7 @@
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 #include "platform/loopback_http_server.h"
 
 namespace vt {
@@ -278,7 +278,7 @@ TEST_F(FirmUpdateCheck, TheTestServerSettingRedirectsTheQuery) {
 }
 
 TEST_F(FirmUpdateCheck, TheDummyRequestFileKeepsTheMachineOutOfIt) {
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   auto printer = std::make_shared<sim::USBPrinter>();
   usb.attach(printer);
   Dict device{{kVTDeviceIsUSB, true}, {kVTDeviceDeviceURI, "usb://Acme/XJ%20100?serial=0A1B"}};

@@ -7,7 +7,7 @@
 #include "devices/device/device_keys.h"
 #include "devices/snmp/snmp_controller.h"
 #include "devices/snmp/testing/snmpd_agent.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 #include "sim/usb_printer.h"
 
 namespace vt {
@@ -112,7 +112,7 @@ TEST(DeviceSettingSilentMachine, ReadsReportTheConnectionError) {
 }
 
 TEST(DeviceSettingUSBMachine, SerialNumberComesOverPJLWithoutConnectionError) {
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   auto printer = std::make_shared<sim::USBPrinter>();
   printer->pjl.serialNumber = "E73100A1B2";
   usb.attach(printer);

@@ -31,7 +31,7 @@
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
 #include "platform/fake/fake_dnssd.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(ChooseDeviceViewTest, USBMachinesComeFromTheWatchFilteredByModel) {
     p->locationID += static_cast<std::uint32_t>(serial.back());
     return p;
   };
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   auto zx310 = printer("ZX-310", "S1");
   auto zx999 = printer("ZX-999", "S2");  // not searched for
   auto second310 = printer("ZX-310", "S3");

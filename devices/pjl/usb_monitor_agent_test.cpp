@@ -5,13 +5,14 @@
 #include <thread>
 
 #include "devices/pjl/pjl_utility.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
 
 using namespace vt::platform;
 using namespace std::chrono_literals;
+using sim::FakeUSB;
 using sim::USBPrinter;
 
 const std::string kURI = "usb://Acme/XJ%20100?serial=0A1B";

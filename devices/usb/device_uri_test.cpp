@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
 
-using platform::FakeUSB;
+using sim::FakeUSB;
 using sim::USBPrinter;
 
 struct URICase {

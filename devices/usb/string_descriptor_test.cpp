@@ -4,12 +4,13 @@
 
 #include <cstring>
 
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
 
 using namespace vt::platform;
+using sim::FakeUSB;
 using sim::USBPrinter;
 
 struct Read {

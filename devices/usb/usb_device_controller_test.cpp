@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
 
 using namespace vt::platform;
 using namespace std::chrono_literals;
+using sim::FakeUSB;
 using sim::USBPrinter;
 
 class USBDeviceControllerTest : public ::testing::Test {

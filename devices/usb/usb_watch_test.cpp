@@ -10,7 +10,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {
@@ -59,7 +59,7 @@ class USBWatchTest : public ::testing::Test {
 
   TestFolder bundle;
   FakeClock clock;
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   std::vector<Seen> added, removed;
 };
 
@@ -128,7 +128,7 @@ TEST_F(USBWatchTest, OtherVendorsOnlyWhenListed) {
         VTUSBIsDeviceOffered(c.vendor, c.product, VTUSBMakerVendorID(), VTUSBDeviceSearchList()),
         c.offered)
         << c.name;
-    platform::FakeUSB bus;
+    sim::FakeUSB bus;
     bus.attach(printer(c.vendor, c.product));
     added.clear();
     start();
@@ -158,7 +158,7 @@ TEST_F(USBWatchTest, IdentityRules) {
        std::nullopt},
   };
   for (const auto& c : cases) {
-    platform::FakeUSB bus;
+    sim::FakeUSB bus;
     auto p = printer(kMaker, 1);
     c.configure(*p);
     bus.attach(p);

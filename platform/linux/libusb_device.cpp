@@ -9,7 +9,6 @@ namespace {
 
 // A read "without a limit" asks the device for this long and takes silence as nothing sent.
 constexpr unsigned int kPollTimeoutMs = 20;
-constexpr unsigned int kDefaultControlTimeoutMs = 5000;
 
 bool addressedToInterface(const USBDeviceRequest& request) {
   return (request.requestType & 0x1F) == LIBUSB_RECIPIENT_INTERFACE;
@@ -133,7 +132,7 @@ USBReturn LibusbDevice::deviceRequest(USBDeviceRequest& request) {
   int r = libusb_control_transfer(
       h, request.requestType, request.request, request.value, request.index, request.data,
       request.length,
-      libusbTimeout(request.noDataTimeout, request.completionTimeout, kDefaultControlTimeoutMs));
+      usbTransferWait(request.noDataTimeout, request.completionTimeout));
   if (borrowed) release(interfaceNumber);
   if (r < 0) return usbReturnFromLibusb(r);
   request.lengthDone = static_cast<std::uint32_t>(r);
@@ -296,7 +295,7 @@ USBReturn LibusbInterface::readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, 
                                     std::uint32_t noDataTimeout, std::uint32_t completionTimeout) {
   const libusb_endpoint_descriptor* e = endpoint(pipeRef);
   if (e && !(e->bEndpointAddress & LIBUSB_ENDPOINT_IN)) return kUSBReturnBadArgument;
-  return transfer(pipeRef, buffer, size, libusbTimeout(noDataTimeout, completionTimeout, 0), false);
+  return transfer(pipeRef, buffer, size, usbTransferWait(noDataTimeout, completionTimeout), false);
 }
 
 USBReturn LibusbInterface::writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer,
@@ -307,7 +306,7 @@ USBReturn LibusbInterface::writePipe(std::uint8_t pipeRef, const std::uint8_t* b
   std::uint32_t written = size;
   // libusb takes a non-const buffer for both directions; an OUT transfer only reads it.
   USBReturn r = transfer(pipeRef, const_cast<std::uint8_t*>(buffer), written,
-                         libusbTimeout(noDataTimeout, completionTimeout, 0), false);
+                         usbTransferWait(noDataTimeout, completionTimeout), false);
   if (r == kUSBReturnSuccess && written < size) return kUSBTransactionTimeout;
   return r;
 }

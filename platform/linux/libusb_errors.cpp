@@ -46,11 +46,4 @@ std::uint32_t composeLocationID(std::uint8_t busNumber, const std::uint8_t* port
   return location;
 }
 
-unsigned int libusbTimeout(std::uint32_t noDataTimeout, std::uint32_t completionTimeout,
-                           unsigned int fallback) {
-  if (noDataTimeout == 0) return completionTimeout == 0 ? fallback : completionTimeout;
-  if (completionTimeout == 0) return noDataTimeout;
-  return noDataTimeout < completionTimeout ? noDataTimeout : completionTimeout;
-}
-
 }  // namespace vt::platform

@@ -16,9 +16,4 @@ USBReturn usbReturnFromLibusb(int libusbError);
 std::uint32_t composeLocationID(std::uint8_t busNumber, const std::uint8_t* portNumbers,
                                 int portCount);
 
-// The single time limit libusb takes for a transfer: the shorter of the set limits (0 = unset),
-// else the fallback (libusb reads 0 as "no limit").
-unsigned int libusbTimeout(std::uint32_t noDataTimeout, std::uint32_t completionTimeout,
-                           unsigned int fallback);
-
 }  // namespace vt::platform

@@ -50,12 +50,14 @@ TEST(Libusb, LocationIDsFromBusAndPortPath) {
   }
 }
 
-TEST(Libusb, OneTimeLimitFromTheTwo) {
-  EXPECT_EQ(libusbTimeout(0, 0, 5000), 5000u);
-  EXPECT_EQ(libusbTimeout(1000, 0, 5000), 1000u);
-  EXPECT_EQ(libusbTimeout(0, 3000, 5000), 3000u);
-  EXPECT_EQ(libusbTimeout(5000, 3000, 0), 3000u);
-  EXPECT_EQ(libusbTimeout(1000, 3000, 0), 1000u);
+// The rule of platform/usb.h that every backend follows (libusb takes it as its one limit).
+TEST(USBTimeLimits, ATransferThatMovesNothingWaitsTheShorterSetLimit) {
+  struct Case {
+    std::uint32_t noData, completion, wait;
+  } cases[] = {{0, 0, kUSBDefaultNoDataTimeout}, {1000, 0, 1000}, {0, 3000, 3000},
+               {5000, 3000, 3000},              {1000, 3000, 1000}};
+  for (const auto& c : cases)
+    EXPECT_EQ(usbTransferWait(c.noData, c.completion), c.wait) << c.noData << " " << c.completion;
 }
 
 // These machines have no USB bus: the registry lists nothing, whether or not libusb starts.

@@ -449,7 +449,7 @@ struct USBBulkIn {
     std::uint8_t interface = 0;
     std::uint8_t address = 0;
     std::uint32_t size = 0;    // the most to read
-    std::int64_t waitMs = 0;   // how long the simulator waits for the machine to have something
+    std::uint32_t waitMs = 0;  // how long the simulator waits for the machine to have something
     static constexpr auto fields() {
       return std::tuple{field("ID", &Request::id), field("Interface", &Request::interface),
                         field("Address", &Request::address), field("Size", &Request::size),
