@@ -124,11 +124,14 @@ USBReturn ModelUSBInterface::read(std::uint8_t pipeRef, std::uint8_t* buffer, st
 
 USBReturn ModelUSBInterface::writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer,
                                        std::uint32_t size, std::uint32_t noDataTimeout,
-                                       std::uint32_t completionTimeout) {
+                                       std::uint32_t completionTimeout, std::uint32_t* written) {
+  std::uint32_t taken = 0;
+  if (written) *written = 0;
   std::uint8_t address;
   if (USBReturn r = endpointAddress(pipeRef, USBDirection::Out, address); r != kUSBReturnSuccess)
     return r;
-  USBReturn r = port_->bulkOut(address, buffer, size);
+  USBReturn r = port_->bulkOut(address, buffer, size, taken);
+  if (written) *written = taken;
   if (r == kUSBTransactionTimeout) {
     clock().sleepFor(std::chrono::milliseconds(usbTransferWait(noDataTimeout, completionTimeout)));
   } else if (r != kUSBReturnSuccess) {

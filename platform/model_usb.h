@@ -38,8 +38,9 @@ class USBInterfacePort {
   // The endpoints of the current setting, in descriptor order.
   virtual std::vector<USBEndpointModel> endpoints() = 0;
   virtual USBReturn clearHostStall(std::uint8_t address) = 0;
-  virtual USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes,
-                            std::uint32_t size) = 0;
+  // taken receives the bytes the machine took, also when it stopped part way.
+  virtual USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size,
+                            std::uint32_t& taken) = 0;
   // What the machine has to send, waiting up to waitMs for it to have something (0: no wait);
   // success with size 0 when nothing came.
   virtual USBReturn bulkIn(std::uint8_t address, std::uint8_t* buffer, std::uint32_t& size,
@@ -118,7 +119,8 @@ class ModelUSBInterface : public USBInterface {
   USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size,
                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout) override;
   USBReturn writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer, std::uint32_t size,
-                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout) override;
+                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout,
+                      std::uint32_t* written = nullptr) override;
   std::shared_ptr<USBDevice> device() override { return device_; }
 
  private:

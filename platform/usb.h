@@ -113,8 +113,11 @@ class USBInterface {
   // when nothing came.
   virtual USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size,
                              std::uint32_t noDataTimeout, std::uint32_t completionTimeout) = 0;
+  // Writes within the limits of a transfer; written (when given) receives the bytes the device
+  // took, also when the write ended early, so that a retry sends only the rest.
   virtual USBReturn writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer, std::uint32_t size,
-                              std::uint32_t noDataTimeout, std::uint32_t completionTimeout) = 0;
+                              std::uint32_t noDataTimeout, std::uint32_t completionTimeout,
+                              std::uint32_t* written = nullptr) = 0;
 
   // The device the interface belongs to.
   virtual std::shared_ptr<USBDevice> device() = 0;

@@ -383,16 +383,17 @@ wire::USBResult Simulator::usbClearStall(const wire::USBClearStall::Request& r) 
   return {.code = USBPrinterPort(p->model, r.interface).clearHostStall(r.address)};
 }
 
-wire::USBResult Simulator::usbBulkOut(const wire::USBBulkOut::Request& r) {
+wire::USBBulkOut::Reply Simulator::usbBulkOut(const wire::USBBulkOut::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
   std::size_t before = p->model->pjl.commands().size();
+  std::uint32_t taken = 0;
   platform::USBReturn code = USBPrinterPort(p->model, r.interface)
                                  .bulkOut(r.address, r.data.data(),
-                                          static_cast<std::uint32_t>(r.data.size()));
+                                          static_cast<std::uint32_t>(r.data.size()), taken);
   std::vector<std::string> commands = p->model->pjl.commands();
   for (std::size_t i = before; i < commands.size(); ++i) recordUSB(p->name, "pjl " + commands[i]);
-  return {.code = code};
+  return {.code = code, .written = taken};
 }
 
 wire::USBBulkIn::Reply Simulator::usbBulkIn(const wire::USBBulkIn::Request& r) {

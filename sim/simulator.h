@@ -96,7 +96,7 @@ class Simulator {
   wire::USBResult usbSetAlternate(const wire::USBSetAlternate::Request& r);
   wire::USBEndpoints::Reply usbEndpoints(const wire::USBInterfaceRequest& r);
   wire::USBResult usbClearStall(const wire::USBClearStall::Request& r);
-  wire::USBResult usbBulkOut(const wire::USBBulkOut::Request& r);
+  wire::USBBulkOut::Reply usbBulkOut(const wire::USBBulkOut::Request& r);
   wire::USBBulkIn::Reply usbBulkIn(const wire::USBBulkIn::Request& r);
 
   struct PluggedIn {

@@ -121,6 +121,11 @@ USBReturn USBPrinter::reply(USBDeviceRequest& request, const std::string& bytes)
 USBReturn USBPrinter::controlRequest(USBDeviceRequest& request) {
   std::lock_guard<std::mutex> g(mutex_);
   request.lengthDone = 0;
+  // While another program holds the interface, a request addressed to it (GET_DEVICE_ID among
+  // them) cannot be made; requests to the device itself (its descriptors) still can.
+  constexpr std::uint8_t kRecipientInterface = 1;
+  if ((request.requestType & 0x1F) == kRecipientInterface && clock().now() < busyUntil_)
+    return kUSBReturnExclusiveAccess;
   USBDeviceRequest seen = request;
   seen.data = nullptr;
   requests_.push_back(seen);
@@ -199,14 +204,18 @@ std::vector<USBEndpointModel> USBPrinter::endpoints(std::uint8_t interfaceNumber
   return i->settings[setting];
 }
 
-USBReturn USBPrinter::bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size) {
+USBReturn USBPrinter::bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size,
+                              std::uint32_t* taken) {
   std::lock_guard<std::mutex> g(mutex_);
+  if (taken) *taken = 0;
   if (stalled_.contains(address) || stalledOnHost_.contains(address)) return kUSBPipeStalled;
   if (refusesWrites) return kUSBTransactionTimeout;
-  std::string_view data(reinterpret_cast<const char*>(bytes), size);
+  bool cutOff = writeChunk != 0 && size > writeChunk;
+  std::string_view data(reinterpret_cast<const char*>(bytes), cutOff ? writeChunk : size);
   written_.append(data);
   pjl.receive(data);
-  return kUSBReturnSuccess;
+  if (taken) *taken = static_cast<std::uint32_t>(data.size());
+  return cutOff ? kUSBReturnIOError : kUSBReturnSuccess;
 }
 
 USBReturn USBPrinter::bulkIn(std::uint8_t address, std::uint8_t* buffer, std::uint32_t& size) {

@@ -57,9 +57,14 @@ class USBPrinter {
   bool stallsNextGetInterface = false;
   bool refusesWrites = false;   // the OUT pipe takes nothing until its limit passes
   std::uint32_t readChunk = 0;  // most bytes one bulk IN read returns; 0 for no limit
+  // Most bytes one bulk OUT write takes; a longer one is cut off there with an I/O error (as by
+  // a reset transfer). 0 for no limit.
+  std::uint32_t writeChunk = 0;
   PJLResponder pjl;
 
-  // Interface 0 is held by someone else until the time given.
+  // Interface 0 is held by someone else until the time given: it cannot be claimed, and requests
+  // addressed to an interface (GET_DEVICE_ID) are refused with exclusive access, as the host
+  // refuses them for an interface another program holds.
   void setBusyUntil(TimePoint until);
   void stallEndpoint(std::uint8_t address);
 
@@ -71,8 +76,10 @@ class USBPrinter {
   std::uint8_t alternateSetting(std::uint8_t interfaceNumber);
   // The endpoints of the interface's current setting.
   std::vector<USBEndpointModel> endpoints(std::uint8_t interfaceNumber);
-  // kUSBTransactionTimeout when the pipe takes no data.
-  platform::USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size);
+  // kUSBTransactionTimeout when the pipe takes no data; taken (when given) receives the bytes
+  // the pipe took.
+  platform::USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size,
+                              std::uint32_t* taken = nullptr);
   platform::USBReturn bulkIn(std::uint8_t address, std::uint8_t* buffer, std::uint32_t& size);
   platform::USBReturn clearHostStall(std::uint8_t address);
   // When bytes for the IN pipe become readable; none when nothing is coming.

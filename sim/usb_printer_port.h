@@ -27,9 +27,9 @@ class USBPrinterPort : public platform::USBInterfacePort {
   platform::USBReturn clearHostStall(std::uint8_t address) override {
     return printer_->clearHostStall(address);
   }
-  platform::USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes,
-                              std::uint32_t size) override {
-    return printer_->bulkOut(address, bytes, size);
+  platform::USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size,
+                              std::uint32_t& taken) override {
+    return printer_->bulkOut(address, bytes, size, &taken);
   }
   // Sleeps on vt::clock() until the machine's answer is due, or the wait is over.
   platform::USBReturn bulkIn(std::uint8_t address, std::uint8_t* buffer, std::uint32_t& size,

@@ -128,8 +128,10 @@ TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
   EXPECT_THAT(run.alertsShown(), ElementsAre(HasSubstr("No device could be found over USB.")));
   EXPECT_TRUE(run.deviceRows().empty());
   std::vector<std::string> log = run.simulatorLog();
-  // Another program holds the interface: nothing more is asked of the machine.
-  EXPECT_THAT(log, Contains("usb zx120 claim 0 -> 0xe00002c5"));
+  // Another program holds the interface: its device ID cannot be asked for, and nothing more is
+  // asked of the machine.
+  EXPECT_THAT(log, Contains("usb zx120 control 0xa1 0x0 0x0 -> 0xe00002c5"));
+  EXPECT_THAT(log, Not(Contains(StartsWith("usb zx120 claim"))));
   EXPECT_THAT(log, Not(Contains(StartsWith("usb zx120 pjl"))));
   EXPECT_THAT(log, Not(Contains(StartsWith("install"))));
 }

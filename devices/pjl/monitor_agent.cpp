@@ -18,17 +18,26 @@ std::vector<std::string> split(std::string_view text, char separator) {
   }
 }
 
-void readUSB(const std::vector<std::string>& parts, Dict& dict) {
+// The URI is split as it stands and each field decoded afterwards, so that an escaped "/", "?"
+// or "=" inside a name stays in that name.
+bool readUSB(std::string_view remainder, Dict& dict) {
+  std::vector<std::string> parts = split(remainder, '/');
+  auto set = [&dict](const char* key, const std::string& field) {
+    std::optional<std::string> decoded = percentDecode(field);
+    if (decoded) dict.set(key, *decoded);
+    return decoded.has_value();
+  };
   dict.set("Location", "USB");
-  dict.set("VendorName", parts[0]);
-  if (parts.size() < 2) return;
+  if (!set("VendorName", parts[0])) return false;
+  if (parts.size() < 2) return true;
   std::vector<std::string> pieces = split(parts[1], '?');
-  dict.set("ModelName", pieces[0]);
+  if (!set("ModelName", pieces[0])) return false;
   // The last name=value pair wins, whatever its name.
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     std::vector<std::string> fields = split(pieces[i], '=');
-    if (fields.size() == 2) dict.set("SerialNumber", fields[1]);
+    if (fields.size() == 2 && !set("SerialNumber", fields[1])) return false;
   }
+  return true;
 }
 
 bool readDNSSD(const std::vector<std::string>& parts, const std::optional<std::string>& vendor,
@@ -64,15 +73,14 @@ std::optional<Dict> VTMonitorAgent::getDictWithDeviceURI(std::string_view device
   std::size_t separator = deviceURI.find("://");
   if (separator == std::string_view::npos || separator == 0) return std::nullopt;
   std::string_view scheme = deviceURI.substr(0, separator);
-  std::optional<std::string> remainder = percentDecode(deviceURI.substr(separator + 3));
-  if (!remainder) return std::nullopt;
-  std::vector<std::string> parts = split(*remainder, '/');
+  std::string_view escaped = deviceURI.substr(separator + 3);
 
   Dict dict;
   if (scheme == "usb") {
-    readUSB(parts, dict);
+    if (!readUSB(escaped, dict)) return std::nullopt;
   } else if (scheme == "dnssd") {
-    if (!readDNSSD(parts, mVendorName, dict)) return std::nullopt;
+    std::optional<std::string> remainder = percentDecode(escaped);
+    if (!remainder || !readDNSSD(split(*remainder, '/'), mVendorName, dict)) return std::nullopt;
   } else {
     return std::nullopt;
   }

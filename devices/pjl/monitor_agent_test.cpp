@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/usb/device_uri.h"
+
 namespace vt {
 namespace {
 
@@ -32,6 +34,35 @@ TEST(MonitorAgent, USBDeviceURIs) {
   };
   VTMonitorAgent agent;
   for (const auto& c : cases) EXPECT_EQ(agent.getDictWithDeviceURI(c.uri), c.expected) << c.uri;
+}
+
+// Every URI the USB side builds reads back to the fields it was built from, whatever the names
+// hold; names without the reader's separators are written as they always were.
+TEST(MonitorAgent, USBDeviceURIsReadBackToTheirFields) {
+  struct Case {
+    const char* manufacturer;
+    const char* model;
+    const char* serial;
+    bool byLocation;
+    const char* uri;
+  } cases[] = {
+      {"Acme", "XJ 100", "0A1B", false, "usb://Acme/XJ%20100?serial=0A1B"},
+      {"Acme", "XJ~1", "1d", true, "usb://Acme/XJ%7E1?location=1d"},
+      {"A/B", "C", "1", false, "usb://A%2FB/C?serial=1"},
+      {"Acme", "XJ/100?x", "S=1&2", false, "usb://Acme/XJ%2F100%3Fx?serial=S%3D1%262"},
+      {"R&D", "a=b", "?", false, "usb://R%26D/a%3Db?serial=%3F"},
+      {"Acme Corp", "XJ\xe2\x84\xa2", "#1", false, "usb://Acme%20Corp/XJ%E2%84%A2?serial=%231"},
+  };
+  VTMonitorAgent agent;
+  for (const auto& c : cases) {
+    std::string uri = VTUSBDeviceURIText(c.manufacturer, c.model, c.serial, c.byLocation);
+    EXPECT_EQ(uri, c.uri);
+    EXPECT_EQ(agent.getDictWithDeviceURI(uri), (Dict{{"VendorName", c.manufacturer},
+                                                     {"ModelName", c.model},
+                                                     {"SerialNumber", c.serial},
+                                                     {"Location", "USB"}}))
+        << uri;
+  }
 }
 
 TEST(MonitorAgent, DNSSDDeviceURIs) {

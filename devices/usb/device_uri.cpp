@@ -121,8 +121,26 @@ std::optional<std::string> VTUSBCopyDeviceURI(USBInterface* interface, std::uint
     }
     if (status != kUSBReturnSuccess) return std::nullopt;
   }
-  return "usb://" + VTURLPercentEncode(*manufacturer) + "/" + VTURLPercentEncode(*model) +
-         (byLocation ? "?location=" : "?serial=") + VTURLPercentEncode(*serial);
+  return VTUSBDeviceURIText(*manufacturer, *model, *serial, byLocation);
+}
+
+std::string VTUSBDeviceURIText(std::string_view manufacturer, std::string_view model,
+                               std::string_view serial, bool byLocation) {
+  auto field = [](std::string_view text) {
+    std::string encoded;
+    for (char c : VTURLPercentEncode(text)) {
+      switch (c) {
+        case '/': encoded += "%2F"; break;
+        case '?': encoded += "%3F"; break;
+        case '=': encoded += "%3D"; break;
+        case '&': encoded += "%26"; break;
+        default: encoded.push_back(c);
+      }
+    }
+    return encoded;
+  };
+  return "usb://" + field(manufacturer) + "/" + field(model) +
+         (byLocation ? "?location=" : "?serial=") + field(serial);
 }
 
 }  // namespace vt

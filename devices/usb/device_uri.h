@@ -16,6 +16,13 @@ namespace vt {
 std::optional<std::string> VTUSBCopyDeviceURI(platform::USBInterface* interface,
                                               std::uint32_t locationID);
 
+// The URI text of those fields, each percent-encoded (VTURLPercentEncode) and with the
+// characters its reader splits on ("/", "?", "=", "&") escaped as well, so that every URI reads
+// back to the same fields (VTMonitorAgent::getDictWithDeviceURI); fields without them are
+// written as VTURLPercentEncode writes them.
+std::string VTUSBDeviceURIText(std::string_view manufacturer, std::string_view model,
+                               std::string_view serial, bool byLocation);
+
 // The device ID the interface gives for the class request GET_DEVICE_ID, asking again with
 // the full length when it declares more than 253 bytes; none when it gives none.
 std::optional<std::string> requestInterfaceDeviceID(platform::USBInterface& interface);

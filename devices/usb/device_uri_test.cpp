@@ -42,8 +42,8 @@ TEST(DeviceURI, FromTheDeviceIDAndTheStringDescriptors) {
        "usb://Acme/XJ-2?serial=77"},
       {"lower-case keys", [](USBPrinter& p) { p.deviceID = "mfg:acme;mdl:xj;sn:9;"; },
        "usb://acme/xj?serial=9"},
-      {"encoded names", [](USBPrinter& p) { p.deviceID = "MFG:A&B;MDL:X~1/2;SN:#1;"; },
-       "usb://A&B/X%7E1/2?serial=%231"},
+      {"encoded names", [](USBPrinter& p) { p.deviceID = "MFG:A&B;MDL:X~1/2;SN:#1=?;"; },
+       "usb://A%26B/X%7E1%2F2?serial=%231%3D%3F"},
       {"serial from the descriptor",
        [](USBPrinter& p) {
          p.deviceID = "MFG:Acme;MDL:XJ 100;";

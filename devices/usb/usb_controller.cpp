@@ -1,6 +1,7 @@
 #include "devices/usb/usb_controller.h"
 
 #include "devices/usb/device_id.h"
+#include "devices/usb/device_id_request.h"
 
 namespace vt {
 
@@ -31,10 +32,12 @@ VTUSBController::~VTUSBController() {
   if (mDeviceValid) closePipes();
 }
 
-USBReturn VTUSBController::writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize) {
+USBReturn VTUSBController::writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize,
+                                               std::uint32_t* written) {
+  if (written) *written = 0;
   if (!m_inf) return kUSBReturnSuccess;
   return m_inf->writePipe(m_bulkPipeOut, buffer, bufSize, kWriteNoDataTimeoutMs,
-                          kWriteCompletionTimeoutMs);
+                          kWriteCompletionTimeoutMs, written);
 }
 
 USBReturn VTUSBController::readPipeToBuffer(std::uint8_t* buffer, std::uint32_t& bufSize) {
@@ -92,11 +95,12 @@ USBReturn VTUSBController::dealWithPipes() {
   return kUSBReturnSuccess;
 }
 
-std::optional<Dict> VTUSBController::requestDevice(USBDevice& device) {
-  std::uint8_t reply[256] = {};
-  USBDeviceRequest request{0xA1, 0, 0, 0, sizeof reply, reply};
-  if (device.deviceRequest(request) != kUSBReturnSuccess) return std::nullopt;
-  return dictionaryWithString(deviceIDTextByLowLengthByte(reply, request.lengthDone), ";", ":");
+std::optional<Dict> VTUSBController::requestDevice(USBDevice& device, USBReturn* status) {
+  DeviceIDReply reply = requestDeviceIDReply(device);
+  if (status) *status = reply.status;
+  if (reply.status != kUSBReturnSuccess && !reply.remembered) return std::nullopt;
+  return dictionaryWithString(deviceIDTextByLowLengthByte(reply.bytes.data(), reply.bytes.size()),
+                              ";", ":");
 }
 
 std::optional<std::string> VTUSBController::requestDeviceName(const Dict& deviceID) {

@@ -23,8 +23,10 @@ class VTUSBController {
   VTUSBController& operator=(const VTUSBController&) = delete;
 
   // One platform write on the bulk OUT pipe (no-data limit 5000 ms, completion 10000 ms);
-  // 0 without writing when no interface is held.
-  platform::USBReturn writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize);
+  // 0 without writing when no interface is held. written (when given) receives the bytes the
+  // machine took, also from a write that failed part way.
+  platform::USBReturn writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize,
+                                          std::uint32_t* written = nullptr);
   // One platform read on the bulk IN pipe, taking what the machine has sent.
   platform::USBReturn readPipeToBuffer(std::uint8_t* buffer, std::uint32_t& bufSize);
   // CLEAR_FEATURE(ENDPOINT_HALT) for the pipe's endpoint, then the host side.
@@ -35,8 +37,11 @@ class VTUSBController {
   platform::USBReturn dealWithPipes();
 
   // The device's IEEE 1284 ID as a dictionary (GET_DEVICE_ID to the device, the text up to its
-  // low length byte, split at ";" and ":"); none when the request fails.
-  std::optional<Dict> requestDevice(platform::USBDevice& device);
+  // low length byte, split at ";" and ":"); none when the request fails. status receives the
+  // request's result: when the machine is held by another program (exclusive access) the
+  // dictionary is the one it gave earlier, if it gave one.
+  std::optional<Dict> requestDevice(platform::USBDevice& device,
+                                    platform::USBReturn* status = nullptr);
   static std::optional<std::string> requestDeviceName(const Dict& deviceID);  // "MDL"
   static std::optional<std::string> requestVendorName(const Dict& deviceID);  // "MFG"
   static std::vector<std::string> requestDeviceCMD(const Dict& deviceID);     // "CMD" at ","

@@ -1,5 +1,6 @@
 #include "devices/usb/usb_device_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -73,9 +74,14 @@ USBReturn VTUSBDeviceController::dealWithDevice(const std::shared_ptr<USBDevice>
   std::uint32_t location = device->locationID();
   if (m_locationID && *m_locationID != location) return kUSBNoMatchingDevice;
 
-  std::optional<Dict> deviceID = requestDevice(*device);
+  USBReturn idStatus = kUSBReturnError;
+  std::optional<Dict> deviceID = requestDevice(*device, &idStatus);
   std::optional<std::string> model = deviceID ? requestDeviceName(*deviceID) : std::nullopt;
-  if (mDeviceName && model != mDeviceName) return kUSBNoMatchingDevice;
+  // A machine another program holds answers no device-ID request: it is recognised by the
+  // identifier it gave earlier, else by its serial number alone, and reported busy.
+  bool busy = idStatus == kUSBReturnExclusiveAccess;
+  bool modelUnknown = busy && !deviceID && m_serialNumber;
+  if (mDeviceName && model != mDeviceName && !modelUnknown) return kUSBNoMatchingDevice;
 
   std::uint8_t serialIndex = device->serialNumberStringIndex();
   if (serialIndex == 0) return kUSBNoMatchingDevice;
@@ -86,6 +92,7 @@ USBReturn VTUSBDeviceController::dealWithDevice(const std::shared_ptr<USBDevice>
     return kUSBNoMatchingDevice;
   }
   if (m_serialNumber && *m_serialNumber != serial) return kUSBNoMatchingDevice;
+  if (busy) return kUSBReturnExclusiveAccess;  // the filters stay as they are for the next try
 
   m_vendorID = vendor;
   m_productID = product;
@@ -110,8 +117,8 @@ USBReturn VTUSBDeviceController::dealWithDevice(const std::shared_ptr<USBDevice>
     std::uint8_t alternate = 0;
     USBDeviceRequest getInterface{0x81, 0x0A, 0, 0, 1, &alternate};
     USBReturn r = m_inf->controlRequest(getInterface);
-    if (r == kUSBReturnSuccess && alternate != 0) {
-      USBDeviceRequest setInterface{0x01, 0x0B, 0, 0, 0, nullptr};
+    if (r == kUSBReturnSuccess && alternate != mAlternateSetting) {
+      USBDeviceRequest setInterface{0x01, 0x0B, mAlternateSetting, 0, 0, nullptr};
       r = m_inf->controlRequest(setInterface);
     }
     if (r == kUSBPipeStalled) {
@@ -133,9 +140,11 @@ USBReturn VTUSBDeviceController::dealWithInterface(const std::shared_ptr<USBInte
   mIOService = interface->device();
   m_inf = interface;
   m_numPipes = interface->numEndpoints();
-  // A machine whose setting 0 has no endpoints has its pipes in setting 1.
+  mAlternateSetting = 0;
+  // A machine whose setting 0 has no endpoints has its pipes in setting 1, and stays there.
   if (m_numPipes == 0 && interface->setAlternateInterface(1) == kUSBReturnSuccess) {
     m_numPipes = interface->numEndpoints();
+    mAlternateSetting = 1;
   }
   if (USBReturn r = dealWithPipes(); r != kUSBReturnSuccess) {
     interface->close();
@@ -150,9 +159,12 @@ USBReturn VTUSBDeviceController::writePipeWithBuffer(const std::uint8_t* buffer,
                                                      std::uint32_t) {
   if (!m_inf) return kUSBReturnSuccess;
   TimePoint start = clock().now();
+  std::uint32_t sent = 0;
   while (true) {
-    USBReturn r = writePipeWithBuffer(buffer, bufSize);
-    if (r == kUSBReturnSuccess) return r;
+    std::uint32_t taken = 0;
+    USBReturn r = writePipeWithBuffer(buffer + sent, bufSize - sent, &taken);
+    sent += std::min(taken, bufSize - sent);
+    if (r == kUSBReturnSuccess || sent == bufSize) return kUSBReturnSuccess;
     if (mCancel) return r;
     if (clock().now() - start >= kWriteRetryTime) return kTimedOut;
   }

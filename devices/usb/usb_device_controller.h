@@ -26,8 +26,8 @@ class VTUSBDeviceController : public VTUSBController {
 
   using VTUSBController::readPipeToBuffer;
   using VTUSBController::writePipeWithBuffer;
-  // Repeats the plain write until it succeeds, for 3 seconds at most (then kTimedOut); the two
-  // limits are not used.
+  // Repeats the plain write until it succeeds, for 3 seconds at most (then kTimedOut); each try
+  // sends only what the machine has not taken yet. The two limits are not used.
   platform::USBReturn writePipeWithBuffer(const std::uint8_t* buffer, std::uint32_t bufSize,
                                           std::uint32_t noDataTimeout,
                                           std::uint32_t completionTimeout);
@@ -49,6 +49,8 @@ class VTUSBDeviceController : public VTUSBController {
  private:
   std::vector<std::string> mDeviceCMD;
   std::atomic<bool> mCancel{false};
+  // The alternate setting whose pipes were found (1 when setting 0 has none); the open keeps it.
+  std::uint8_t mAlternateSetting = 0;
 };
 
 }  // namespace vt

@@ -137,6 +137,52 @@ TEST_F(USBDeviceControllerTest, PipesInSettingOneWhenSettingZeroHasNone) {
   EXPECT_EQ(controller->bulkPipeOut(), 2);
   EXPECT_EQ(controller->bulkPipeIn(), 3);
   EXPECT_EQ(controller->maxIntPacketSize(), 8u);
+  // The open keeps the setting whose pipes it found, so the pipes work.
+  EXPECT_EQ(printer->alternateSetting(0), 1);
+  const std::uint8_t bytes[] = "@PJL\r\n";
+  EXPECT_EQ(controller->writePipeWithBuffer(bytes, 6, 1, 1), kUSBReturnSuccess);
+  EXPECT_EQ(printer->written(), "@PJL\r\n");
+}
+
+// Another program holds the machine: it answers no device-ID request and cannot be claimed. It
+// is still found, by the identifier it gave earlier or else by its serial number, and reported
+// busy so that the caller tries again; nothing of it is claimed.
+TEST_F(USBDeviceControllerTest, AMachineAnotherProgramHoldsIsReportedBusy) {
+  struct Case {
+    const char* name;
+    const char* seenBeforeAs;  // the device ID it gave to an earlier open, or none
+    const char* askedSerial;
+    USBReturn expected;
+  } cases[] = {
+      {"never seen, same serial", nullptr, "0A1B", kUSBReturnExclusiveAccess},
+      {"never seen, another serial", nullptr, "OTHER", kUSBNoMatchingDevice},
+      {"seen as this model", "MFG:Acme;MDL:XJ 100;", "0A1B", kUSBReturnExclusiveAccess},
+      {"seen as another model", "MFG:Acme;MDL:XJ 200;", "0A1B", kUSBNoMatchingDevice},
+  };
+  std::uint32_t location = 0x02100000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeUSB bus;
+    auto printer = std::make_shared<USBPrinter>();
+    printer->serialNumber = "0A1B";
+    printer->locationID = location += 0x10000;  // a port of its own: nothing known of it yet
+    if (c.seenBeforeAs) printer->deviceID = c.seenBeforeAs;
+    auto device = bus.attach(printer);
+    if (c.seenBeforeAs) controllerFor("XJ 200", "0A1B")->openUSBDevice();
+    int claims = printer->claims();
+
+    printer->setBusyUntil(vt::clock().now() + 1h);
+    std::uint8_t reply[256];
+    USBDeviceRequest getDeviceID{0xA1, 0, 0, 0, sizeof reply, reply};
+    EXPECT_EQ(device->deviceRequest(getDeviceID), kUSBReturnExclusiveAccess);
+    auto controller = controllerFor("XJ 100", c.askedSerial);
+    EXPECT_EQ(controller->openUSBDevice(), c.expected);
+    EXPECT_FALSE(controller->deviceIsValid());
+    EXPECT_EQ(printer->claims(), claims);
+    // The filters stay for the next try.
+    EXPECT_EQ(controller->deviceName(), "XJ 100");
+    EXPECT_EQ(controller->serialNumber(), c.askedSerial);
+  }
 }
 
 class USBPipeLoopTest : public USBDeviceControllerTest {
@@ -201,6 +247,13 @@ TEST_F(USBPipeLoopTest, WriteRetriesForThreeSeconds) {
   const std::uint8_t bytes[] = "@PJL\r\n";
   EXPECT_EQ(controller->writePipeWithBuffer(bytes, 6, 1, 1), kUSBReturnSuccess);
   EXPECT_EQ(printer->written(), "@PJL\r\n");
+
+  // A write cut off part way is followed by the rest only, never by the whole again.
+  printer->writeChunk = 4;
+  const std::uint8_t frame[] = "@PJL INFO ID\r\n";
+  EXPECT_EQ(controller->writePipeWithBuffer(frame, 14, 1, 1), kUSBReturnSuccess);
+  EXPECT_EQ(printer->written(), "@PJL\r\n@PJL INFO ID\r\n");
+  printer->writeChunk = 0;
 
   // A pipe that refuses at once is tried again without a pause until 3 seconds have passed.
   printer->stallEndpoint(0x01);

@@ -7,6 +7,7 @@
 
 #include "devices/device/device.h"
 #include "devices/usb/device_id.h"
+#include "devices/usb/device_id_request.h"
 #include "devices/usb/device_search_list.h"
 #include "devices/usb/device_uri.h"
 #include "foundation/notification_center.h"
@@ -97,10 +98,9 @@ void arrived(const std::shared_ptr<Watch>& watch, const std::shared_ptr<USBDevic
   if (!VTUSBIsDeviceOffered(vendor, device->productID(), watch->makerVendorID, searchList)) return;
   entry->locationID = device->locationID();
 
-  std::uint8_t reply[256] = {};
-  USBDeviceRequest request{0xA1, 0, 0, 0, sizeof reply, reply};
-  if (device->deviceRequest(request) != kUSBReturnSuccess) return;
-  std::string text = deviceIDTextAfterLength(reply, request.lengthDone);
+  DeviceIDReply reply = requestDeviceIDReply(*device);
+  if (reply.status != kUSBReturnSuccess) return;
+  std::string text = deviceIDTextAfterLength(reply.bytes.data(), reply.bytes.size());
   entry->manufacturer = deviceIDField(text, "MFG:");
   entry->model = deviceIDField(text, "MDL:");
   if (!entry->manufacturer || !entry->model) return;

@@ -74,7 +74,8 @@ libusb_device_handle* LibusbDevice::handle(USBReturn& result) {
       result = usbReturnFromLibusb(r);
       return nullptr;
     }
-    // Claiming an interface moves the kernel's printer driver aside; releasing brings it back.
+    // Claiming a printer-class interface (the only kind claimed) moves the kernel's printer
+    // driver aside; releasing brings it back.
     libusb_set_auto_detach_kernel_driver(handle_, 1);
   }
   return handle_;
@@ -95,7 +96,16 @@ USBReturn LibusbDevice::close() {
   return kUSBReturnSuccess;
 }
 
+USBReturn LibusbDevice::mayTake(std::uint8_t interfaceNumber) {
+  libusb_config_descriptor* config = nullptr;
+  if (libusb_get_active_config_descriptor(device_, &config) != LIBUSB_SUCCESS) config = nullptr;
+  USBReturn access = interfaceAccess(config, interfaceNumber);
+  if (config) libusb_free_config_descriptor(config);
+  return access;
+}
+
 USBReturn LibusbDevice::claim(std::uint8_t interfaceNumber) {
+  if (USBReturn access = mayTake(interfaceNumber); access != kUSBReturnSuccess) return access;
   USBReturn result;
   libusb_device_handle* h = handle(result);
   if (!h) return result;
@@ -119,11 +129,15 @@ bool LibusbDevice::claimed(std::uint8_t interfaceNumber) {
 
 USBReturn LibusbDevice::deviceRequest(USBDeviceRequest& request) {
   request.lengthDone = 0;
+  // The kernel accepts a request addressed to an interface only from the interface's holder;
+  // one addressed to an interface this process may not take is not sent at all.
+  std::uint8_t interfaceNumber = request.index & 0xFF;
+  if (addressedToInterface(request)) {
+    if (USBReturn access = mayTake(interfaceNumber); access != kUSBReturnSuccess) return access;
+  }
   USBReturn result;
   libusb_device_handle* h = handle(result);
   if (!h) return result;
-  // The kernel accepts a request addressed to an interface only from the interface's holder.
-  std::uint8_t interfaceNumber = request.index & 0xFF;
   bool borrowed = addressedToInterface(request) && !claimed(interfaceNumber);
   if (borrowed) {
     result = claim(interfaceNumber);
@@ -300,14 +314,17 @@ USBReturn LibusbInterface::readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, 
 
 USBReturn LibusbInterface::writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer,
                                      std::uint32_t size, std::uint32_t noDataTimeout,
-                                     std::uint32_t completionTimeout) {
+                                     std::uint32_t completionTimeout, std::uint32_t* written) {
+  if (written) *written = 0;
   const libusb_endpoint_descriptor* e = endpoint(pipeRef);
   if (e && (e->bEndpointAddress & LIBUSB_ENDPOINT_IN)) return kUSBReturnBadArgument;
-  std::uint32_t written = size;
+  std::uint32_t sent = size;
   // libusb takes a non-const buffer for both directions; an OUT transfer only reads it.
-  USBReturn r = transfer(pipeRef, const_cast<std::uint8_t*>(buffer), written,
+  USBReturn r = transfer(pipeRef, const_cast<std::uint8_t*>(buffer), sent,
                          usbTransferWait(noDataTimeout, completionTimeout), false);
-  if (r == kUSBReturnSuccess && written < size) return kUSBTransactionTimeout;
+  // A transfer cut off part way (by its limit or an error) still moved what it moved.
+  if (written) *written = sent;
+  if (r == kUSBReturnSuccess && sent < size) return kUSBTransactionTimeout;
   return r;
 }
 

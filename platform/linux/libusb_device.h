@@ -1,7 +1,9 @@
 #pragma once
-// A USB device and its interfaces on libusb-1.0. Control requests addressed to an interface that
-// this process has not taken take it for the length of the request, so that the printer-class
-// kernel driver steps aside and comes back afterwards.
+// A USB device and its interfaces on libusb-1.0. Only printer-class interfaces are ever claimed
+// (interfaceAccess, libusb_errors.h); a device without one is touched no further than its
+// descriptors. Control requests addressed to a printer interface that this process has not taken
+// take it for the length of the request, so that the printer-class kernel driver steps aside and
+// comes back afterwards.
 
 #include <libusb.h>
 
@@ -41,6 +43,8 @@ class LibusbDevice : public USBDevice, public std::enable_shared_from_this<Libus
   USBReturn claim(std::uint8_t interfaceNumber);
   USBReturn release(std::uint8_t interfaceNumber);
   bool claimed(std::uint8_t interfaceNumber);
+  // interfaceAccess of the active configuration.
+  USBReturn mayTake(std::uint8_t interfaceNumber);
   // The open handle, opened on first use; nullptr with the reason in result.
   libusb_device_handle* handle(USBReturn& result);
 
@@ -87,7 +91,8 @@ class LibusbInterface : public USBInterface {
   USBReturn readPipe(std::uint8_t pipeRef, std::uint8_t* buffer, std::uint32_t& size,
                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout) override;
   USBReturn writePipe(std::uint8_t pipeRef, const std::uint8_t* buffer, std::uint32_t size,
-                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout) override;
+                      std::uint32_t noDataTimeout, std::uint32_t completionTimeout,
+                      std::uint32_t* written = nullptr) override;
   std::shared_ptr<USBDevice> device() override { return device_; }
 
  private:

@@ -46,4 +46,17 @@ std::uint32_t composeLocationID(std::uint8_t busNumber, const std::uint8_t* port
   return location;
 }
 
+USBReturn interfaceAccess(const libusb_config_descriptor* config, std::uint8_t interfaceNumber) {
+  constexpr std::uint8_t kPrinterClass = 7;
+  if (!config) return kUSBReturnNotPermitted;
+  for (int i = 0; i < config->bNumInterfaces; ++i) {
+    const libusb_interface& interface = config->interface[i];
+    if (interface.num_altsetting < 1) continue;
+    const libusb_interface_descriptor& first = interface.altsetting[0];
+    if (first.bInterfaceNumber != interfaceNumber) continue;
+    return first.bInterfaceClass == kPrinterClass ? kUSBReturnSuccess : kUSBReturnNotPermitted;
+  }
+  return kUSBReturnNotPermitted;
+}
+
 }  // namespace vt::platform

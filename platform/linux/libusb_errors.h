@@ -1,5 +1,8 @@
 #pragma once
-// How libusb's results and topology map onto the system's USB return codes and location IDs.
+// How libusb's results, topology and descriptors map onto the system's USB return codes,
+// location IDs and the decisions of the backend.
+
+#include <libusb.h>
 
 #include <cstdint>
 
@@ -15,5 +18,11 @@ USBReturn usbReturnFromLibusb(int libusbError);
 // hub port from the root, at most six levels (ports above 15 keep their low digit).
 std::uint32_t composeLocationID(std::uint8_t busNumber, const std::uint8_t* portNumbers,
                                 int portCount);
+
+// Whether this process may take the interface of that number in the configuration: only a
+// printer-class interface (class 7) is ever claimed, its kernel driver detached for the length of
+// the claim. Any other interface (a disk, a keyboard, a scanner) is kUSBReturnNotPermitted and is
+// never touched, nor is a request addressed to it sent.
+USBReturn interfaceAccess(const libusb_config_descriptor* config, std::uint8_t interfaceNumber);
 
 }  // namespace vt::platform

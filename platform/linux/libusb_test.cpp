@@ -60,6 +60,46 @@ TEST(USBTimeLimits, ATransferThatMovesNothingWaitsTheShorterSetLimit) {
     EXPECT_EQ(usbTransferWait(c.noData, c.completion), c.wait) << c.noData << " " << c.completion;
 }
 
+// A configuration as libusb describes it, built by hand: one setting per interface.
+struct Configuration {
+  explicit Configuration(std::vector<std::pair<std::uint8_t, std::uint8_t>> numberAndClass) {
+    for (auto [number, interfaceClass] : numberAndClass) {
+      libusb_interface_descriptor d{};
+      d.bInterfaceNumber = number;
+      d.bInterfaceClass = interfaceClass;
+      settings.push_back(d);
+    }
+    for (const auto& d : settings) interfaces.push_back(libusb_interface{&d, 1});
+    config.bNumInterfaces = static_cast<std::uint8_t>(interfaces.size());
+    config.interface = interfaces.data();
+  }
+  std::vector<libusb_interface_descriptor> settings;
+  std::vector<libusb_interface> interfaces;
+  libusb_config_descriptor config{};
+};
+
+TEST(Libusb, OnlyPrinterClassInterfacesAreEverTaken) {
+  struct Case {
+    const char* device;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> interfaces;
+    std::uint8_t asked;
+    USBReturn access;
+  } cases[] = {
+      {"printer", {{0, 7}}, 0, kUSBReturnSuccess},
+      {"keyboard", {{0, 3}, {1, 3}}, 0, kUSBReturnNotPermitted},
+      {"USB disk", {{0, 8}}, 0, kUSBReturnNotPermitted},
+      {"scanner first, printer second", {{0, 0xFF}, {1, 7}}, 0, kUSBReturnNotPermitted},
+      {"scanner first, printer second", {{0, 0xFF}, {1, 7}}, 1, kUSBReturnSuccess},
+      {"printer without that interface", {{0, 7}}, 2, kUSBReturnNotPermitted},
+  };
+  for (const auto& c : cases) {
+    Configuration configuration(c.interfaces);
+    EXPECT_EQ(interfaceAccess(&configuration.config, c.asked), c.access)
+        << c.device << ", interface " << int(c.asked);
+  }
+  EXPECT_EQ(interfaceAccess(nullptr, 0), kUSBReturnNotPermitted);  // no configuration to read
+}
+
 // These machines have no USB bus: the registry lists nothing, whether or not libusb starts.
 TEST(Libusb, NoBusListsNoDevices) {
   LibusbUSB usb;

@@ -439,7 +439,13 @@ struct USBBulkOut {
                         field("Address", &Request::address), field("Data", &Request::data)};
     }
   };
-  using Reply = USBResult;
+  struct Reply {
+    USBReturn code = kUSBReturnError;
+    std::uint32_t written = 0;  // the bytes the machine took, also when it stopped part way
+    static constexpr auto fields() {
+      return std::tuple{field("Return", &Reply::code), field("Written", &Reply::written)};
+    }
+  };
 };
 
 struct USBBulkIn {

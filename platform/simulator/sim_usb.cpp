@@ -67,11 +67,15 @@ class SimInterfacePort : public USBInterfacePort {
     return returnOf(call<wire::USBClearStall>(
         channel_, {.id = target_.id, .interface = target_.interface, .address = address}));
   }
-  USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size) override {
-    return returnOf(call<wire::USBBulkOut>(channel_, {.id = target_.id,
-                                                      .interface = target_.interface,
-                                                      .address = address,
-                                                      .data = Data(bytes, bytes + size)}));
+  USBReturn bulkOut(std::uint8_t address, const std::uint8_t* bytes, std::uint32_t size,
+                    std::uint32_t& taken) override {
+    std::optional<wire::USBBulkOut::Reply> reply =
+        call<wire::USBBulkOut>(channel_, {.id = target_.id,
+                                          .interface = target_.interface,
+                                          .address = address,
+                                          .data = Data(bytes, bytes + size)});
+    taken = reply ? std::min(reply->written, size) : 0;
+    return returnOf(reply);
   }
   USBReturn bulkIn(std::uint8_t address, std::uint8_t* buffer, std::uint32_t& size,
                    std::uint32_t waitMs) override {
