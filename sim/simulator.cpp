@@ -388,9 +388,9 @@ wire::USBBulkOut::Reply Simulator::usbBulkOut(const wire::USBBulkOut::Request& r
   if (!p) return {.code = platform::kUSBReturnNotFound};
   std::size_t before = p->model->pjl.commands().size();
   std::uint32_t taken = 0;
-  platform::USBReturn code = USBPrinterPort(p->model, r.interface)
-                                 .bulkOut(r.address, r.data.data(),
-                                          static_cast<std::uint32_t>(r.data.size()), taken);
+  platform::USBReturn code =
+      USBPrinterPort(p->model, r.interface)
+          .bulkOut(r.address, r.data.data(), static_cast<std::uint32_t>(r.data.size()), taken);
   std::vector<std::string> commands = p->model->pjl.commands();
   for (std::size_t i = before; i < commands.size(); ++i) recordUSB(p->name, "pjl " + commands[i]);
   return {.code = code, .written = taken};
@@ -401,8 +401,8 @@ wire::USBBulkIn::Reply Simulator::usbBulkIn(const wire::USBBulkIn::Request& r) {
   if (!p) return {.code = platform::kUSBReturnNotFound};
   Data data(r.size);
   std::uint32_t size = r.size;
-  platform::USBReturn code = USBPrinterPort(p->model, r.interface)
-                                 .bulkIn(r.address, data.data(), size, r.waitMs);
+  platform::USBReturn code =
+      USBPrinterPort(p->model, r.interface).bulkIn(r.address, data.data(), size, r.waitMs);
   data.resize(size);
   return {.code = code, .data = std::move(data)};
 }

@@ -74,7 +74,8 @@ class Simulator {
   wire::Delay mount(const wire::Mount::Request& r);
   wire::Empty unmount(const wire::Unmount::Request& r);
   wire::Empty openURL(const wire::OpenURL::Request& r);
-  wire::ApplicationInstalled::Reply applicationInstalled(const wire::ApplicationInstalled::Request& r);
+  wire::ApplicationInstalled::Reply applicationInstalled(
+      const wire::ApplicationInstalled::Request& r);
   wire::OSVersion::Reply osVersion(const wire::Empty&);
   wire::WiFiCurrent::Reply wifiCurrent(const wire::Empty&);
   wire::WiFiScan::Reply wifiScan(const wire::Empty&);

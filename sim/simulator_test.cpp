@@ -201,14 +201,14 @@ TEST(SimulatorUSB, PlugAndUnplugReachWatchersAndThePrinterAnswersPJL) {
             std::string::npos);
   interface->close();
 
-  ASSERT_TRUE(served.channel().request("Unplug", Dict{{"Name", "zx120"}}));
+  ASSERT_TRUE(platform::simulator::call<wire::Unplug>(served.channel(), {.name = "zx120"}));
   loop.runFor(std::chrono::seconds(1));
   EXPECT_THAT(messages, ElementsAre(platform::kUSBMessageServiceIsTerminated));
   EXPECT_TRUE(usb.devices().empty());
   EXPECT_NE(device->deviceRequest(*std::make_unique<platform::USBDeviceRequest>()),
             platform::kUSBReturnSuccess);
 
-  ASSERT_TRUE(served.channel().request("Plug", Dict{{"Name", "zx120"}}));
+  ASSERT_TRUE(platform::simulator::call<wire::Plug>(served.channel(), {.name = "zx120"}));
   loop.runFor(std::chrono::seconds(1));
   ASSERT_EQ(arrived.size(), 2u);
   EXPECT_NE(arrived[1], device);  // a new attachment is a new device
@@ -263,7 +263,8 @@ void checkModelBackend(platform::USBDevice& device, USBPrinter& printer, FakeClo
   struct Case {
     std::uint32_t noData, completion;
     std::int64_t waitMs;
-  } cases[] = {{200, 50, 50}, {50, 200, 50}, {0, 30, 30}, {0, 0, platform::kUSBDefaultNoDataTimeout}};
+  } cases[] = {
+      {200, 50, 50}, {50, 200, 50}, {0, 30, 30}, {0, 0, platform::kUSBDefaultNoDataTimeout}};
   std::uint8_t buffer[64];
   printer.refusesWrites = true;
   for (const Case& c : cases) {
@@ -287,7 +288,8 @@ TEST(ModelUSBBackends, FakeAndSimulatorClaimAndWaitAlike) {
 
   auto hosted = std::make_shared<USBPrinter>();
   Scenario scenario;
-  scenario.usbPrinters.push_back({.name = "hosted", .plugged = true, .plugAfter = {}, .model = hosted});
+  scenario.usbPrinters.push_back(
+      {.name = "hosted", .plugged = true, .plugAfter = {}, .model = hosted});
   Served served(std::move(scenario));
   platform::simulator::SimUSB usb(served.channel());
   auto devices = usb.devices();
@@ -321,13 +323,14 @@ TEST(SimulatorDnsSd, BrowsesSeeAnnouncementsAndWithdrawalsAndResolvesGiveTXTAndA
   std::string txt(found[0]->txtData->begin(), found[0]->txtData->end());
   EXPECT_NE(txt.find("usb_MDL=ZX-310"), std::string::npos);
 
-  ASSERT_TRUE(served.channel().request("Withdraw", Dict{{"Name", "zx310-wireless"}}));
+  ASSERT_TRUE(
+      platform::simulator::call<wire::Withdraw>(served.channel(), {.name = "zx310-wireless"}));
   loop.runFor(std::chrono::milliseconds(600));
   EXPECT_THAT(events, Contains(std::make_pair(std::string("Vantrel ZX-310 wireless"),
                                               platform::kNetServiceFlagRemove)));
   dnssd.stopBrowse(browse);
   std::size_t seen = events.size();
-  served.channel().request("Announce", Dict{{"Name", "zx310-wireless"}});
+  platform::simulator::call<wire::Announce>(served.channel(), {.name = "zx310-wireless"});
   loop.runFor(std::chrono::milliseconds(600));
   EXPECT_EQ(events.size(), seen);  // nothing after the browse stopped
 }

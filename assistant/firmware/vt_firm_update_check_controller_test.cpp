@@ -11,8 +11,8 @@
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
-#include "sim/fake/fake_usb.h"
 #include "platform/loopback_http_server.h"
+#include "sim/fake/fake_usb.h"
 
 namespace vt {
 namespace {

@@ -127,14 +127,14 @@ std::optional<std::string> VTUSBCopyDeviceURI(USBInterface* interface, std::uint
 std::string VTUSBDeviceURIText(std::string_view manufacturer, std::string_view model,
                                std::string_view serial, bool byLocation) {
   auto field = [](std::string_view text) {
+    static constexpr std::string_view kSplitOn = "/?=&";  // ASCII, escaped as %XX
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string encoded;
     for (char c : VTURLPercentEncode(text)) {
-      switch (c) {
-        case '/': encoded += "%2F"; break;
-        case '?': encoded += "%3F"; break;
-        case '=': encoded += "%3D"; break;
-        case '&': encoded += "%26"; break;
-        default: encoded.push_back(c);
+      if (kSplitOn.find(c) == std::string_view::npos) {
+        encoded.push_back(c);
+      } else {
+        encoded += {'%', kDigits[(c >> 4) & 0x0F], kDigits[c & 0x0F]};
       }
     }
     return encoded;

@@ -145,8 +145,7 @@ USBReturn LibusbDevice::deviceRequest(USBDeviceRequest& request) {
   }
   int r = libusb_control_transfer(
       h, request.requestType, request.request, request.value, request.index, request.data,
-      request.length,
-      usbTransferWait(request.noDataTimeout, request.completionTimeout));
+      request.length, usbTransferWait(request.noDataTimeout, request.completionTimeout));
   if (borrowed) release(interfaceNumber);
   if (r < 0) return usbReturnFromLibusb(r);
   request.lengthDone = static_cast<std::uint32_t>(r);

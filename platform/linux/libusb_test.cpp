@@ -54,8 +54,11 @@ TEST(Libusb, LocationIDsFromBusAndPortPath) {
 TEST(USBTimeLimits, ATransferThatMovesNothingWaitsTheShorterSetLimit) {
   struct Case {
     std::uint32_t noData, completion, wait;
-  } cases[] = {{0, 0, kUSBDefaultNoDataTimeout}, {1000, 0, 1000}, {0, 3000, 3000},
-               {5000, 3000, 3000},              {1000, 3000, 1000}};
+  } cases[] = {{0, 0, kUSBDefaultNoDataTimeout},
+               {1000, 0, 1000},
+               {0, 3000, 3000},
+               {5000, 3000, 3000},
+               {1000, 3000, 1000}};
   for (const auto& c : cases)
     EXPECT_EQ(usbTransferWait(c.noData, c.completion), c.wait) << c.noData << " " << c.completion;
 }

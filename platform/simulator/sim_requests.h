@@ -46,21 +46,21 @@ struct MachineName {
   static constexpr auto fields() { return std::tuple{field("Name", &MachineName::name)}; }
 };
 
-#define VT_SIM_CONTROL_REQUEST(Type, Arguments)   \
-  struct Type {                                   \
+#define VT_SIM_CONTROL_REQUEST(Type, Arguments)      \
+  struct Type {                                      \
     static constexpr std::string_view kName = #Type; \
-    using Request = Arguments;                    \
-    using Reply = ControlReply;                   \
+    using Request = Arguments;                       \
+    using Reply = ControlReply;                      \
   }
 
-VT_SIM_CONTROL_REQUEST(Plug, MachineName);      // a USB printer of the scenario
+VT_SIM_CONTROL_REQUEST(Plug, MachineName);  // a USB printer of the scenario
 VT_SIM_CONTROL_REQUEST(Unplug, MachineName);
 VT_SIM_CONTROL_REQUEST(Announce, MachineName);  // a network machine's DNS-SD services
 VT_SIM_CONTROL_REQUEST(Withdraw, MachineName);
 VT_SIM_CONTROL_REQUEST(Log, Empty);             // the request log, one line each
 VT_SIM_CONTROL_REQUEST(FirmwareServer, Empty);  // the address of that HTTP server of vtsim
 VT_SIM_CONTROL_REQUEST(AnalyticsServer, Empty);
-VT_SIM_CONTROL_REQUEST(Stop, Empty);            // ends the daemon (answered by its server)
+VT_SIM_CONTROL_REQUEST(Stop, Empty);  // ends the daemon (answered by its server)
 
 #undef VT_SIM_CONTROL_REQUEST
 
@@ -186,9 +186,9 @@ struct WiFiCurrent {
     std::string encryption{};
     std::string keyMaterial{};
     static constexpr auto fields() {
-      return std::tuple{field("SSID", &Reply::ssid), field("Authentication", &Reply::authentication),
-                        field("Encryption", &Reply::encryption),
-                        field("KeyMaterial", &Reply::keyMaterial)};
+      return std::tuple{
+          field("SSID", &Reply::ssid), field("Authentication", &Reply::authentication),
+          field("Encryption", &Reply::encryption), field("KeyMaterial", &Reply::keyMaterial)};
     }
   };
 };
@@ -344,9 +344,12 @@ struct USBControl {
     std::uint16_t length = 0;
     Data data{};  // host to device only
     static constexpr auto fields() {
-      return std::tuple{field("ID", &Request::id),           field("RequestType", &Request::requestType),
-                        field("RequestCode", &Request::requestCode), field("Value", &Request::value),
-                        field("Index", &Request::index),     field("Length", &Request::length),
+      return std::tuple{field("ID", &Request::id),
+                        field("RequestType", &Request::requestType),
+                        field("RequestCode", &Request::requestCode),
+                        field("Value", &Request::value),
+                        field("Index", &Request::index),
+                        field("Length", &Request::length),
                         field("Data", &Request::data)};
     }
   };

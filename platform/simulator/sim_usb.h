@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/clock.h"
-#include "platform/simulator/sim_channel.h"
 #include "platform/model_usb.h"
+#include "platform/simulator/sim_channel.h"
 #include "platform/usb.h"
 #include "platform/usb_observer.h"
 

@@ -4,7 +4,8 @@
 //
 //   struct Reply {
 //     std::string description;
-//     static constexpr auto fields() { return std::tuple{field("Description", &Reply::description)}; }
+//     static constexpr auto fields() { return std::tuple{field("Description",
+//     &Reply::description)}; }
 //   };
 //
 // Field types: integers, enums, bool, std::string, Data, Dict, other messages, std::vector of any
@@ -39,7 +40,9 @@ struct Empty {
 };
 
 template <class T>
-concept Message = requires { T::fields(); };
+concept Message = requires {
+  T::fields();
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -129,16 +132,14 @@ void take(const Dict& dict, const char* key, M& member) {
 template <Message T>
 Dict encode(const T& message) {
   Dict dict;
-  std::apply([&](const auto&... f) { (put(dict, f.key, message.*(f.member)), ...); },
-             T::fields());
+  std::apply([&](const auto&... f) { (put(dict, f.key, message.*(f.member)), ...); }, T::fields());
   return dict;
 }
 
 template <Message T>
 T decode(const Dict& dict) {
   T message{};
-  std::apply([&](const auto&... f) { (take(dict, f.key, message.*(f.member)), ...); },
-             T::fields());
+  std::apply([&](const auto&... f) { (take(dict, f.key, message.*(f.member)), ...); }, T::fields());
   return message;
 }
 

@@ -40,9 +40,8 @@ TEST(SimWireCodec, MissingOrMistypedKeysKeepTheDefaults) {
   USBBulkIn::Reply bulk = decode<USBBulkIn::Reply>(Dict{{"Return", "zero"}, {"Data", 5}});
   EXPECT_EQ(bulk.code, kUSBReturnError);
   EXPECT_TRUE(bulk.data.empty());
-  WiFiScan::Reply scan =
-      decode<WiFiScan::Reply>(Dict{{"Networks", Array{Value("not a network"), Value(Dict{
-                                                                                {"SSID", "Home"}})}}});
+  WiFiScan::Reply scan = decode<WiFiScan::Reply>(
+      Dict{{"Networks", Array{Value("not a network"), Value(Dict{{"SSID", "Home"}})}}});
   ASSERT_EQ(scan.networks.size(), 1u);
   EXPECT_EQ(scan.networks[0].ssid, "Home");
 }

@@ -9,13 +9,13 @@ using namespace vt::platform;
 class FakeUSBDevice : public ModelUSBDevice {
  public:
   explicit FakeUSBDevice(std::shared_ptr<USBPrinter> printer)
-      : ModelUSBDevice({.vendorID = printer->vendorID,
-                        .productID = printer->productID,
-                        .locationID = printer->locationID,
-                        .serialNumberStringIndex =
-                            static_cast<std::uint8_t>(printer->serialNumber ? 3 : 0),
-                        .registryName = printer->registryName,
-                        .configurationValue = printer->configurationValue}),
+      : ModelUSBDevice(
+            {.vendorID = printer->vendorID,
+             .productID = printer->productID,
+             .locationID = printer->locationID,
+             .serialNumberStringIndex = static_cast<std::uint8_t>(printer->serialNumber ? 3 : 0),
+             .registryName = printer->registryName,
+             .configurationValue = printer->configurationValue}),
         printer_(std::move(printer)) {}
 
   std::vector<std::shared_ptr<USBInterface>> interfaces() override {

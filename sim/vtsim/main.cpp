@@ -43,7 +43,8 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict()));
   vt::sim::FirmwareServer firmwareServer(simulator);
   vt::sim::AnalyticsServer analyticsServer(simulator);
-  simulator.setServerURL(vt::platform::simulator::wire::FirmwareServer::kName, firmwareServer.url());
+  simulator.setServerURL(vt::platform::simulator::wire::FirmwareServer::kName,
+                         firmwareServer.url());
   simulator.setServerURL(vt::platform::simulator::wire::AnalyticsServer::kName,
                          analyticsServer.url());
   vt::sim::SimServer server(simulator);
