@@ -29,6 +29,26 @@ std::uint16_t arcOf(std::string_view part) {
   return error == std::errc() ? static_cast<std::uint16_t>(value) : 0;
 }
 
+// A write of type 1 reads its value as an integer: none is 0, a text must be a decimal number.
+std::optional<std::int32_t> integerToWrite(const std::optional<Value>& value) {
+  if (!value) return 0;
+  if (value->isNumber()) return static_cast<std::int32_t>(value->asInteger().value_or(0));
+  const std::string* text = value->asText();
+  if (!text) return std::nullopt;
+  std::int32_t number = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return number;
+}
+
+// A write of type 2 needs its value, read as a text (an integer as its decimal digits).
+std::optional<std::string> textToWrite(const std::optional<Value>& value) {
+  if (!value) return std::nullopt;
+  if (const std::string* text = value->asText()) return *text;
+  if (value->isInteger()) return std::to_string(*value->asInteger());
+  return std::nullopt;
+}
+
 // Splits the text at every "." into the name; false when it has 256 or more parts.
 bool fillName(std::string_view text, oidm& name) {
   std::size_t parts = 1;
@@ -183,15 +203,19 @@ bool VTSNMPController::setDeviceInformationsWithObjectID(
     int tryNum) const {
   if (!objectID || !ipAddress) return false;
 
-  // The value to write; without one of the right kind the table is refused on every try.
+  // The value to write; without one the table is refused on every try.
   Dict values;
   int tableType = 0;
-  if (informationType == 2 && setValue && setValue->isText()) {
-    VTCFDictionaryUtilityAddDataFromString(values, *objectID, *setValue->asText());
-    tableType = 2;
-  } else if (informationType == 1 && setValue && setValue->isNumber()) {
-    VTCFDictionaryUtilityAddValue(values, *objectID, Value(*setValue->asInteger()));
-    tableType = 1;
+  if (informationType == 2) {
+    if (std::optional<std::string> text = textToWrite(setValue)) {
+      VTCFDictionaryUtilityAddDataFromString(values, *objectID, *text);
+      tableType = 2;
+    }
+  } else if (informationType == 1) {
+    if (std::optional<std::int32_t> number = integerToWrite(setValue)) {
+      VTCFDictionaryUtilityAddValue(values, *objectID, Value(*number));
+      tableType = 1;
+    }
   }
   if (tryNum < 1) return false;
 

@@ -90,11 +90,13 @@ class SNMPPeer : public ::testing::Test {
   }
 };
 
-TEST_F(SNMPPeer, AReplyToAnotherRequestIdCountsAsNoReply) {
-  UdpResponder peer(kPeer, [](const Data& request, int) {
+TEST_F(SNMPPeer, AReplyToAnotherRequestIdCountsAsNoReplyAndChangesNothingOfTheRequest) {
+  // The stale reply names another object of the same length; the retry still asks for ours.
+  const std::vector<std::uint16_t> other{1, 3, 6, 1, 4, 1, 2435, 99, 1, 3, 0};
+  UdpResponder peer(kPeer, [&](const Data& request, int) {
     Asked asked(request);
     return std::vector<CraftedReply>{
-        {berMessage(asked.id + 1, 0, 0, {berBinding(asked.name(0), berOctets("stale"))})}};
+        {berMessage(asked.id + 1, 0, 0, {berBinding(berOid(other), berOctets("stale"))})}};
   });
   ASSERT_TRUE(peer.bound());
   std::uint8_t flag = 0;
@@ -104,6 +106,9 @@ TEST_F(SNMPPeer, AReplyToAnotherRequestIdCountsAsNoReply) {
   std::vector<Data> requests = peer.requests();
   ASSERT_EQ(requests.size(), 2u);  // two attempts, each with a request-id of its own
   EXPECT_EQ(Asked(requests[1]).id, Asked(requests[0]).id + 1);
+  const std::vector<std::uint16_t> asked{1, 3, 6, 1, 4, 1, 2435, 99, 1, 2, 0};
+  EXPECT_EQ(Asked(requests[0]).names, std::vector<std::vector<std::uint16_t>>{asked});
+  EXPECT_EQ(Asked(requests[1]).names, std::vector<std::vector<std::uint16_t>>{asked});
 }
 
 TEST_F(SNMPPeer, ASecondAttemptThatSucceedsClearsTheFlag) {
@@ -243,14 +248,24 @@ TEST_F(SNMPPeer, WritesSendTheValueAsItsType) {
   });
   ASSERT_TRUE(peer.bound());
   VTSNMPController controller;
-  EXPECT_TRUE(controller.setDeviceInformationsWithObjectID(kNumber, 1, Value(1), kPeer));
-  EXPECT_TRUE(controller.setDeviceInformationsWithObjectID(kText, 2, Value("Office 3F"), kPeer));
+  // Type 1 reads its value as an integer (none is 0); type 2 as a text.
+  const std::pair<int, std::optional<Value>> writes[] = {
+      {1, Value(1)},  {1, std::nullopt}, {1, Value("-2")},
+      {2, Value("Office 3F")}, {2, Value(35)}};
+  const Data sent[] = {{0x02, 0x01, 0x01}, {0x02, 0x01, 0x00}, {0x02, 0x01, 0xFE},
+                       berOctets("Office 3F"), berOctets("35")};
+  for (const auto& [type, value] : writes) {
+    EXPECT_TRUE(controller.setDeviceInformationsWithObjectID(type == 1 ? kNumber : kText, type,
+                                                             value, kPeer));
+  }
   std::vector<Data> requests = peer.requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(decodeRequest(requests[0]).pduType, kVTSNMPSetRequest);
-  EXPECT_EQ(Data(requests[0].end() - 3, requests[0].end()), (Data{0x02, 0x01, 0x01}));
-  Data text = berOctets("Office 3F");
-  EXPECT_EQ(Data(requests[1].end() - static_cast<long>(text.size()), requests[1].end()), text);
+  ASSERT_EQ(requests.size(), std::size(sent));
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(decodeRequest(requests[i]).pduType, kVTSNMPSetRequest);
+    auto tail = static_cast<long>(sent[i].size());
+    EXPECT_EQ(Data(requests[i].end() - tail, requests[i].end()), sent[i]);
+  }
 }
 
 TEST_F(SNMPPeer, RequestsThatCannotBeMadeSendNothing) {
@@ -369,8 +384,9 @@ TEST_F(SNMPPeer, AWriteWithoutItsValueFailsEveryTryAfterAOneSecondWait) {
   VTSNMPController controller;
   EXPECT_FALSE(controller.setDeviceInformationsWithObjectID(kText, 2, std::nullopt, kPeer));
   EXPECT_FALSE(controller.setDeviceInformationsWithObjectID(kText, 7, Value("x"), kPeer, 2));
-  EXPECT_FALSE(controller.setDeviceInformationsWithObjectID(kNumber, 1, Value("12"), kPeer, 1));
-  EXPECT_EQ(clock.sleeps(), std::vector<Duration>(8, std::chrono::seconds(1)));
+  EXPECT_FALSE(controller.setDeviceInformationsWithObjectID(kNumber, 1, Value("12 "), kPeer, 1));
+  EXPECT_FALSE(controller.setDeviceInformationsWithObjectID(kText, 2, Value(Data{1}), kPeer, 1));
+  EXPECT_EQ(clock.sleeps(), std::vector<Duration>(9, std::chrono::seconds(1)));
   EXPECT_EQ(counting.sent, 0);
 }
 

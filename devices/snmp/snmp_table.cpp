@@ -1,5 +1,6 @@
 #include "devices/snmp/snmp_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "devices/snmp/snmp_codec.h"
@@ -12,24 +13,37 @@ namespace {
 
 constexpr std::size_t kMaxTextOctets = kVTSNMPValueAreaSize - 1;
 
-// The working storage of one attempt, on the calling thread's stack.
+// The working storage of one attempt, on the calling thread's stack. The reply's names are
+// decoded into copies of the table's names, which take them only from an accepted reply.
 struct Attempt {
   VTSNMPPdu pdu;
   std::uint8_t valueArea[kVTSNMPValueAreaSize];
   VTSNMPOctetBuffer descriptors[kVTSNMPOctetDescriptorCount];
+  oidm names[kVTSNMPMaxBindings];
+  std::uint16_t arcs[kVTSNMPMaxBindings][kVTSNMPMaxArcs];
 };
 
 bool isUsable(const VtTableDesc& table) {
   if (table.count < 0 || table.count > kVTSNMPMaxBindings) return false;
-  return table.count == 0 || (table.entries && table.columns);
+  if (table.count > 0 && (!table.entries || !table.columns)) return false;
+  for (std::int32_t i = 0; i < table.count; ++i) {
+    if (table.entries[i].name.length > kVTSNMPMaxArcs) return false;
+  }
+  return true;
 }
 
 // Sends the request under a fresh request-id; false when the exchange failed or the reply
-// answers another request.
-bool exchange(VTSNMPPdu& pdu, const char* host) {
+// answers another request. Only an accepted reply's names are decoded over the table's.
+bool exchange(Attempt& a, VtTableDesc& table, const char* host) {
   auto requestId = static_cast<std::uint32_t>(VTSNMPTakeRequestId());
-  pdu.requestId = requestId;
-  return VTSNMPTransact(pdu, host) == kVTSNMPSuccess && pdu.requestId == requestId;
+  a.pdu.requestId = requestId;
+  if (VTSNMPTransact(a.pdu, host) != kVTSNMPSuccess || a.pdu.requestId != requestId) return false;
+  for (std::int32_t i = 0; i < table.count; ++i) {
+    oidm& name = table.entries[i].name;
+    name.count = a.names[i].count;
+    if (name.arcs) std::copy_n(a.names[i].arcs, name.count, name.arcs);
+  }
+  return true;
 }
 
 // Runs the column functions in order; a failing one drops what was gathered before it.
@@ -93,7 +107,14 @@ bool begin(Attempt& a, VtTableDesc& table, const char* host, std::uint64_t pduTy
   VTSNMPInitPdu(a.pdu, table.count);
   if (!host) return false;
   a.pdu.pduType = pduType;
-  for (std::int32_t i = 0; i < table.count; ++i) a.pdu.bindings[i].name = &table.entries[i].name;
+  for (std::int32_t i = 0; i < table.count; ++i) {
+    const oidm& name = table.entries[i].name;
+    std::uint16_t stored = std::min<std::uint16_t>(std::max(name.count, name.length),
+                                                   static_cast<std::uint16_t>(kVTSNMPMaxArcs));
+    if (name.arcs) std::copy_n(name.arcs, stored, a.arcs[i]);
+    a.names[i] = oidm{std::min(name.count, stored), name.length, a.arcs[i]};
+    a.pdu.bindings[i].name = &a.names[i];
+  }
   return true;
 }
 
@@ -107,7 +128,7 @@ std::optional<Dict> getAttempt(VtTableDesc& table, const char* host, std::uint8_
     pdu.bindings[i].octets = &a.descriptors[i];
     pdu.bindings[i].integer = 0;
   }
-  if (!exchange(pdu, host)) {
+  if (!exchange(a, table, host)) {
     connectionError = 1;
     return std::nullopt;
   }
@@ -135,7 +156,7 @@ std::optional<Dict> setAttempt(VtTableDesc& table, const char* host, std::uint8_
       return std::nullopt;
     }
   }
-  if (!exchange(pdu, host)) {
+  if (!exchange(a, table, host)) {
     connectionError = 1;
     return std::nullopt;
   }

@@ -26,6 +26,21 @@ std::optional<Number> numberOf(const std::string& text) {
   return n;
 }
 
+// An object identifier as a technician writes it: two or more arcs of 0 to 65535 between dots,
+// nothing else. The controller would read a typo as another object (an empty arc as 0, 65536 as 0).
+bool isObjectID(const std::string& text) {
+  std::size_t arcs = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t dot = text.find('.', start);
+    std::string arc = text.substr(start, dot == std::string::npos ? dot : dot - start);
+    if (!numberOf<std::uint16_t>(arc)) return false;
+    ++arcs;
+    if (dot == std::string::npos) return arcs >= 2;
+    start = dot + 1;
+  }
+}
+
 struct Options {
   bool partner = false;
   int tries = 5;
@@ -68,7 +83,9 @@ int get(const std::vector<std::string>& arguments) {
     std::optional<int> type =
         colon == std::string::npos ? std::nullopt : numberOf<int>(arguments[i].substr(colon + 1));
     if (!type) return usageError("expected OID:TYPE, got " + arguments[i]);
-    objectIDs.push_back(arguments[i].substr(0, colon));
+    std::string objectID = arguments[i].substr(0, colon);
+    if (!isObjectID(objectID)) return usageError("not an object identifier: " + objectID);
+    objectIDs.push_back(objectID);
     types.push_back(*type);
   }
   std::uint8_t connectionError = 0;
@@ -91,6 +108,7 @@ int set(const std::vector<std::string>& arguments) {
   std::optional<int> type = numberOf<int>(arguments[*host + 2]);
   const std::string& text = arguments[*host + 3];
   if (!type) return usageError("TYPE must be a number");
+  if (!isObjectID(objectID)) return usageError("not an object identifier: " + objectID);
   std::optional<vt::Value> value = vt::Value(text);
   if (*type == 1) {
     std::optional<std::int32_t> number = numberOf<std::int32_t>(text);

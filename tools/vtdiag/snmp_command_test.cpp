@@ -96,7 +96,7 @@ TEST_F(VtdiagSNMP, GetWithoutResultSaysWhy) {
 }
 
 TEST(VtdiagSNMPArguments, BadArgumentsGiveTheUsageStatus) {
-  const std::vector<std::vector<std::string>> cases = {
+  std::vector<std::vector<std::string>> cases = {
       {"snmp"},
       {"snmp", "walk", kAgent},
       {"snmp", "get", kAgent},
@@ -106,8 +106,17 @@ TEST(VtdiagSNMPArguments, BadArgumentsGiveTheUsageStatus) {
       {"snmp", "set", kAgent, "1.3.6.1", "1", "many"},
       {"snmp", "set", "--tries", "x", kAgent, "1.3.6.1", "2", "text"},
   };
-  for (const std::vector<std::string>& arguments : cases)
-    EXPECT_EQ(vtdiag(arguments).status, 2) << arguments.back();
+  // Object identifiers with typos that the controller would send to another object.
+  for (const char* typo : {"1.3.6.1.65536", "....", "1.3..6", ".1.3.6", "1.3.6.", "1.3.6.x",
+                           "1.3.-6", "1.3.+6", " 1.3.6", "1", ""}) {
+    cases.push_back({"snmp", "get", kAgent, std::string(typo) + ":2"});
+    cases.push_back({"snmp", "set", kAgent, typo, "1", "5"});
+  }
+  for (const std::vector<std::string>& arguments : cases) {
+    std::string line;
+    for (const std::string& a : arguments) line += a + " ";
+    EXPECT_EQ(vtdiag(arguments).status, 2) << line;
+  }
 }
 
 TEST(VtdiagSNMPRequests, EachRunStartsAtRequestIdZeroWithTheChosenCommunity) {
