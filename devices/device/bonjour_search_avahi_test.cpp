@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "devices/device/bonjour_search.h"
@@ -53,7 +54,10 @@ bool runUntil(Ready ready, Duration limit = 20s) {
 
 class AvahiSearchTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(daemons.ok()) << daemons.error(); }
+  void SetUp() override {
+    if (daemons.unavailable()) GTEST_SKIP() << *daemons.unavailable();
+    ASSERT_TRUE(daemons.ok()) << daemons.error();
+  }
   platform::AvahiTestDaemons daemons;
 };
 
@@ -77,7 +81,7 @@ TEST_F(AvahiSearchTest, PublishedPrintersBecomeDeviceRecordsAndGoWhenTheirPublis
   EXPECT_EQ(office.text(kVTDeviceUSBMDL), "XJ 100");
   EXPECT_EQ(office.text(kVTDeviceLocation), "2nd floor");
   EXPECT_EQ(office.text(kVTDeviceDeviceURI), kPrinterURI);
-  EXPECT_EQ(*office.array(kVTDeviceIPAddressList), Array{"127.0.0.1"});
+  EXPECT_EQ(*office.array(kVTDeviceIPAddressList), (Array{"127.0.0.1", "::1"}));
   EXPECT_EQ(*office.array(kVTDeviceBonjourServiceType), Array{"_pdl-datastream._tcp."});
   EXPECT_TRUE(office.boolean(kVTDeviceIsNetwork));
 
@@ -86,7 +90,7 @@ TEST_F(AvahiSearchTest, PublishedPrintersBecomeDeviceRecordsAndGoWhenTheirPublis
   EXPECT_EQ(bare.text(kVTDeviceModelName, "absent"), "");
   EXPECT_EQ(bare.text(kVTDeviceLocation, "absent"), "");
   EXPECT_EQ(bare.text(kVTDeviceDeviceURI), "dnssd://Bare._pdl-datastream._tcp.local./?bidi");
-  EXPECT_EQ(*bare.array(kVTDeviceIPAddressList), Array{"127.0.0.1"});
+  EXPECT_EQ(*bare.array(kVTDeviceIPAddressList), (Array{"127.0.0.1", "::1"}));
 
   EXPECT_EQ(list.devices[kJapaneseName].text(kVTDeviceDeviceURI),
             "dnssd://%E4%BA%8B%E5%8B%99%E6%89%80._pdl-datastream._tcp.local./?bidi");
@@ -122,6 +126,47 @@ TEST_F(AvahiSearchTest, WizardSearchFindsScannersByTheirOwnTXTKeys) {
   EXPECT_EQ(scanner.text(kVTDeviceUSBMDL), "SC 5");
   EXPECT_FALSE(scanner.contains(kVTDeviceModelName));
   EXPECT_EQ(*scanner.find(kVTDeviceIsEnableAirPrint), Value(false));
+  search.stopBrowsing();
+  search.removeVTDeviceObserver(&list);
+}
+
+TEST_F(AvahiSearchTest, ARunningSearchComesBackWithTheDaemon) {
+  DeviceList list;
+  VTBonjourSearch search({"_pdl-datastream._tcp."});
+  search.addVTDeviceObserver(&list);
+  search.startBrowsing();
+  ASSERT_TRUE(daemons.publish("Before", "_pdl-datastream._tcp", 9100));
+  ASSERT_TRUE(runUntil([&] { return list.devices.contains("Before"); }));
+
+  // What the daemon told of is gone with it; once it is back, new machines are reported.
+  daemons.stopAvahi();
+  ASSERT_TRUE(runUntil([&] { return !list.devices.contains("Before"); }));
+  ASSERT_TRUE(daemons.startAvahi()) << daemons.error();
+  ASSERT_TRUE(daemons.publish("After", "_pdl-datastream._tcp", 9101));
+  ASSERT_TRUE(runUntil([&] { return list.devices.contains("After"); }));
+  EXPECT_EQ(*list.devices["After"].array(kVTDeviceIPAddressList), (Array{"127.0.0.1", "::1"}));
+  search.stopBrowsing();
+  search.removeVTDeviceObserver(&list);
+}
+
+TEST(AvahiSearchAddresses, EveryAddressOfTheHostIsInTheRecord) {
+  platform::AvahiTestDaemons daemons({"127.0.0.5", "127.0.0.6"});
+  if (daemons.unavailable()) GTEST_SKIP() << *daemons.unavailable();
+  ASSERT_TRUE(daemons.ok()) << daemons.error();
+  ASSERT_TRUE(daemons.publish("Office", "_pdl-datastream._tcp", 9100));
+
+  DeviceList list;
+  VTBonjourSearch search({"_pdl-datastream._tcp."});
+  search.addVTDeviceObserver(&list);
+  search.startBrowsing();
+  ASSERT_TRUE(runUntil([&] { return list.devices.contains("Office"); }));
+  // IPv4 first (in the daemon's order), then IPv6.
+  Array addresses = *list.devices["Office"].array(kVTDeviceIPAddressList);
+  ASSERT_EQ(addresses.size(), 4u);
+  EXPECT_EQ(addresses[3], Value("::1"));
+  std::sort(addresses.begin(), addresses.begin() + 3,
+            [](const Value& a, const Value& b) { return *a.asText() < *b.asText(); });
+  EXPECT_EQ(addresses, (Array{"127.0.0.1", "127.0.0.5", "127.0.0.6", "::1"}));
   search.stopBrowsing();
   search.removeVTDeviceObserver(&list);
 }

@@ -102,15 +102,17 @@ std::optional<std::string> VTBonjour::ownKey(const NetServiceRef& service) const
 void VTBonjour::addVTNetService(const Notification& notification) {
   NetServiceRef service = VTBonjourNotifiedService(notification.object);
   if (std::optional<std::string> key = ownKey(service)) {
-    VTBonjourServiceRecord fresh{service, 1, false, true};
+    VTBonjourServiceRecord fresh{service, 1, false, true, {}};
     auto existing = _services->find(*key);
     if (existing != _services->end()) {
       fresh.referenceCount = existing->second.referenceCount + 1;
+      fresh.announcements = existing->second.announcements;
       if (existing->second.isValid) {
         existing->second.isValid = false;
         VTBonjourCancelResolve(existing->second.service);
       }
     }
+    fresh.announcements.push_back(service);
     (*_services)[*key] = fresh;
     VTBonjourStartResolve(service);
   }
@@ -137,17 +139,44 @@ void VTBonjour::removeVTNetService(const Notification& notification) {
     _services->erase(entry);
   } else {
     entry->second.referenceCount -= 1;
-    VTBonjourStartResolve(stored);
+    // What is gone is not resolved again: a resolve of it would fail and restart for ever.
+    VTBonjourCancelResolve(stored);
+    forgetAnnouncement(entry->second, notified);
+    VTBonjourStartResolve(entry->second.service);
   }
   notifyRemoveToVTBonjourObserver(stored);
+}
+
+void VTBonjour::forgetAnnouncement(VTBonjourServiceRecord& record,
+                                   const NetServiceRef& withdrawn) {
+  std::vector<NetServiceRef>& list = record.announcements;
+  if (list.empty()) return;
+  // A backend that does not tell where it saw an announcement (-1) cannot say which one went:
+  // the oldest is forgotten and the stored one stays.
+  auto gone = list.begin();
+  if (withdrawn->interfaceIndex >= 0) {
+    auto same = [&](const NetServiceRef& a) {
+      return a->interfaceIndex == withdrawn->interfaceIndex && a->protocol == withdrawn->protocol;
+    };
+    auto match = std::find_if(list.rbegin(), list.rend(), same);
+    if (match == list.rend()) return;
+    gone = std::next(match).base();
+  }
+  bool storedWent = *gone == record.service && withdrawn->interfaceIndex >= 0;
+  list.erase(gone);
+  if (storedWent && !list.empty()) record.service = list.back();
 }
 
 void VTBonjour::resolvedVTNetService(const Notification& notification) {
   NetServiceRef service = VTBonjourNotifiedService(notification.object);
   if (std::optional<std::string> key = ownKey(service)) {
     auto existing = _services->find(*key);
-    std::int64_t count = existing == _services->end() ? 0 : existing->second.referenceCount;
-    (*_services)[*key] = VTBonjourServiceRecord{service, count, true, true};
+    VTBonjourServiceRecord record{service, 0, true, true, {service}};
+    if (existing != _services->end()) {
+      record.referenceCount = existing->second.referenceCount;
+      record.announcements = existing->second.announcements;
+    }
+    (*_services)[*key] = record;
   }
   notifyResolvedToVTBonjourObserver(service);
 }

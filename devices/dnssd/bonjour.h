@@ -30,6 +30,9 @@ struct VTBonjourServiceRecord {
   std::int64_t referenceCount = 0;  // announcements outstanding
   bool didResolved = false;         // resolution of service has finished
   bool isValid = false;             // service is current; false once superseded or withdrawn
+  // The announcements outstanding, oldest first (service is one of them): when the stored one
+  // is withdrawn, the newest of the others is stored and resolved in its place.
+  std::vector<NetServiceRef> announcements;
 };
 
 class VTBonjour {
@@ -77,6 +80,8 @@ class VTBonjour {
  private:
   // The key when the service has a name, type and domain and its type is the browsed one.
   std::optional<std::string> ownKey(const NetServiceRef& service) const;
+  // Forgets the withdrawn announcement; the stored service changes when it was the one withdrawn.
+  static void forgetAnnouncement(VTBonjourServiceRecord& record, const NetServiceRef& withdrawn);
   std::vector<VTBonjourObserver*> observers() const { return _aryObserver; }
 
   std::optional<std::string> _type;

@@ -84,6 +84,42 @@ TEST_F(VTBonjourTest, TwoAnnouncementsWithdrawnOneByOne) {
   EXPECT_EQ(observer.services[5], second);
 }
 
+TEST_F(VTBonjourTest, AWithdrawnAnnouncementIsNotResolvedAgain) {
+  // One machine seen over IPv4 and IPv6 of one interface; the later announcement is stored.
+  auto announcement = [](int protocol) {
+    NetServiceRef s = FakeDnsSd::makeService("Office", kPdl);
+    s->interfaceIndex = 2;
+    s->protocol = protocol;
+    return s;
+  };
+  NetServiceRef ipv4 = announcement(0);
+  NetServiceRef ipv6 = announcement(1);
+  dnssd.found(ipv4);
+  dnssd.found(ipv6);
+  ASSERT_TRUE(dnssd.completeResolve(ipv6, txtRecord({"usb_MFG=Acme"})));
+  ASSERT_EQ(office().service, ipv6);
+
+  // The stored one goes: the one still there is stored and resolved instead.
+  dnssd.lost(announcement(1));
+  EXPECT_EQ(office().service, ipv4);
+  EXPECT_EQ(office().referenceCount, 1);
+  EXPECT_FALSE(dnssd.isResolving(ipv6));
+  EXPECT_TRUE(dnssd.isResolving(ipv4));
+  ASSERT_TRUE(dnssd.completeResolve(ipv4, txtRecord({"usb_MFG=Acme"})));
+  EXPECT_TRUE(office().isValid);
+
+  // Another that is not the stored one goes: the stored one is resolved again.
+  NetServiceRef again = announcement(1);
+  dnssd.found(again);
+  dnssd.lost(announcement(0));
+  EXPECT_EQ(office().service, again);
+  EXPECT_TRUE(dnssd.isResolving(again));
+  EXPECT_FALSE(dnssd.isResolving(ipv4));
+  dnssd.lost(announcement(1));
+  EXPECT_FALSE(bonjour.isServiceContained("Office", kPdl, "local."));
+  EXPECT_EQ(dnssd.runningResolves(), 0u);
+}
+
 TEST_F(VTBonjourTest, EveryAnnouncementWithdrawnLeavesNoEntryAndNoResolve) {
   for (int announcements = 1; announcements <= 3; ++announcements) {
     SCOPED_TRACE(announcements);

@@ -1,6 +1,7 @@
 #include "devices/dnssd/net_service.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -31,6 +32,15 @@ std::optional<std::string> typedTXTText(const NetServiceRef& service, const char
   }
   if (type == "_scanner._tcp.") return txtText(service, scannerKey);
   return std::nullopt;
+}
+
+// A link-local IPv6 address is reachable only through its interface: "%lo", "%3" when the
+// interface has no name here; nothing for other addresses.
+std::string zone(const platform::SocketAddress& a) {
+  if (a.family != AF_INET6 || a.scopeId == 0) return "";
+  char name[IF_NAMESIZE] = {};
+  if (if_indextoname(a.scopeId, name)) return std::string("%") + name;
+  return "%" + std::to_string(a.scopeId);
 }
 
 }  // namespace
@@ -68,7 +78,7 @@ std::optional<std::vector<std::string>> VTNetServiceCopyAddressList(const NetSer
     bool ipv4 = a.family == AF_INET && a.address.size() == 4;
     bool ipv6 = a.family == AF_INET6 && a.address.size() == 16;
     if ((ipv4 || ipv6) && inet_ntop(a.family, a.address.data(), text, sizeof text)) {
-      list.emplace_back(text);
+      list.push_back(text + zone(a));
     }
   }
   if (list.empty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "devices/dnssd/net_service.h"
 
+#include <net/if.h>
+
 #include <gtest/gtest.h>
 
 #include "devices/dnssd/txt_record.h"
@@ -111,14 +113,18 @@ TEST(VTNetServiceTXT, URFSupportIsReadFromPdlInAnyCase) {
 TEST(VTNetServiceAddresses, IPv4AndIPv6TextsInOrderOtherFamiliesSkipped) {
   NetServiceRef service = FakeDnsSd::makeService("Box", "_ipp._tcp.");
   EXPECT_EQ(VTNetServiceCopyAddressList(service), std::nullopt);
+  // A link-local address keeps its interface, by name where it has one, so it can be reached.
   platform::SocketAddress linkLocal = socketAddressFromText("fe80::2");
-  linkLocal.scopeId = 3;
+  linkLocal.scopeId = if_nametoindex("lo");
+  platform::SocketAddress unnamed = socketAddressFromText("fe80::3");
+  unnamed.scopeId = 999999;
   platform::SocketAddress other;
   other.family = 1;  // a local socket
-  service->addresses = {socketAddressFromText("192.168.1.20", 9100), other, linkLocal,
+  service->addresses = {socketAddressFromText("192.168.1.20", 9100), other, linkLocal, unnamed,
                         socketAddressFromText("2001:db8::5")};
   EXPECT_EQ(VTNetServiceCopyAddressList(service),
-            (std::vector<std::string>{"192.168.1.20", "fe80::2", "2001:db8::5"}));
+            (std::vector<std::string>{"192.168.1.20", "fe80::2%lo", "fe80::3%999999",
+                                      "2001:db8::5"}));
   service->addresses = {other};
   EXPECT_EQ(VTNetServiceCopyAddressList(service), std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include <avahi-common/error.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/log.h"
@@ -22,10 +23,6 @@ std::optional<std::string> withFinalDot(const char* text) {
   return s;
 }
 
-std::optional<std::string> optionalText(const char* text) {
-  return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
 std::optional<std::vector<std::uint8_t>> serializeTXT(AvahiStringList* txt) {
   if (!txt) return std::nullopt;
   std::size_t size = 0;
@@ -37,24 +34,50 @@ std::optional<std::vector<std::uint8_t>> serializeTXT(AvahiStringList* txt) {
   return bytes;
 }
 
+bool isLinkLocal(const std::vector<std::uint8_t>& ipv6) {
+  return ipv6.size() == 16 && ipv6[0] == 0xFE && (ipv6[1] & 0xC0) == 0x80;
+}
+
+// An address of the host as a socket address; a link-local IPv6 address keeps its interface.
+std::optional<SocketAddress> socketAddress(int family, const void* bytes, std::size_t size,
+                                           uint16_t port, AvahiIfIndex interface) {
+  std::size_t expected = family == AF_INET ? 4 : family == AF_INET6 ? 16 : 0;
+  if (!bytes || expected == 0 || size != expected) return std::nullopt;
+  SocketAddress a;
+  a.family = family;
+  a.port = port;
+  const auto* data = static_cast<const std::uint8_t*>(bytes);
+  a.address.assign(data, data + size);
+  if (family == AF_INET6 && isLinkLocal(a.address) && interface >= 0) {
+    a.scopeId = static_cast<std::uint32_t>(interface);
+  }
+  return a;
+}
+
 std::optional<SocketAddress> socketAddress(const AvahiAddress* address, uint16_t port,
                                            AvahiIfIndex interface) {
   if (!address) return std::nullopt;
-  SocketAddress a;
-  a.port = port;
   if (address->proto == AVAHI_PROTO_INET) {
-    a.family = AF_INET;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&address->data.ipv4.address);
-    a.address.assign(bytes, bytes + 4);
-  } else if (address->proto == AVAHI_PROTO_INET6) {
-    a.family = AF_INET6;
-    a.address.assign(address->data.ipv6.address, address->data.ipv6.address + 16);
-    bool linkLocal = a.address[0] == 0xFE && (a.address[1] & 0xC0) == 0x80;
-    if (linkLocal && interface >= 0) a.scopeId = static_cast<std::uint32_t>(interface);
-  } else {
-    return std::nullopt;
+    return socketAddress(AF_INET, &address->data.ipv4.address, 4, port, interface);
   }
-  return a;
+  if (address->proto == AVAHI_PROTO_INET6) {
+    return socketAddress(AF_INET6, address->data.ipv6.address, 16, port, interface);
+  }
+  return std::nullopt;
+}
+
+void addAddress(std::vector<SocketAddress>& addresses, const SocketAddress& a) {
+  for (const SocketAddress& known : addresses) {
+    if (known.family == a.family && known.address == a.address && known.scopeId == a.scopeId) {
+      return;
+    }
+  }
+  addresses.push_back(a);
+}
+
+bool isUsable(AvahiClientState state) {
+  return state == AVAHI_CLIENT_S_RUNNING || state == AVAHI_CLIENT_S_REGISTERING ||
+         state == AVAHI_CLIENT_S_COLLISION;
 }
 
 }  // namespace
@@ -66,27 +89,80 @@ AvahiDnsSd::~AvahiDnsSd() {
   avahi_threaded_poll_free(poll_);
 }
 
-void AvahiDnsSd::onClientEvent(AvahiClient*, AvahiClientState state, void* context) {
-  if (state == AVAHI_CLIENT_FAILURE) static_cast<AvahiDnsSd*>(context)->clientFailed_ = true;
+void AvahiDnsSd::onClientEvent(AvahiClient* client, AvahiClientState state, void* context) {
+  auto* owner = static_cast<AvahiDnsSd*>(context);
+  if (isUsable(state)) {
+    owner->startMissing(client);
+  } else if (state == AVAHI_CLIENT_FAILURE) {
+    owner->clientLost(client);
+  }
 }
 
 AvahiClient* AvahiDnsSd::connectedClient() {
-  if (client_ && clientFailed_) {
-    // Freeing the client frees its browsers and resolvers; forget them, they are dead.
-    avahi_client_free(client_);
-    client_ = nullptr;
-    std::lock_guard<std::mutex> g(mutex_);
-    for (auto& [id, browse] : browses_) browse->browser = nullptr;
-    for (auto& [service, resolve] : resolves_) resolve->resolver = nullptr;
-  }
   if (!client_) {
-    clientFailed_ = false;
     int error = 0;
-    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AvahiClientFlags(0), onClientEvent,
-                               this, &error);
+    // Without the daemon the client waits for it (and tells when it is there).
+    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL,
+                               onClientEvent, this, &error);
     if (!client_) logFormat("! DNS-SD is not available: %s", avahi_strerror(error));
   }
   return client_;
+}
+
+void AvahiDnsSd::clientLost(AvahiClient* client) {
+  if (client != client_) return;  // one being made: avahi_client_new reports its failure
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    // Freeing the client frees its browsers and resolvers. What the browses reported is no
+    // longer known; the new client reports what is there.
+    for (auto& [id, browse] : browses_) {
+      for (const Announcement& a : browse->present) postBrowse(*browse, a, kNetServiceFlagRemove);
+      browse->present.clear();
+      browse->browser = nullptr;
+    }
+    for (auto& [service, resolve] : resolves_) {
+      if (resolve->finished) continue;
+      resolve->resolver = nullptr;
+      resolve->addressBrowsers[0] = resolve->addressBrowsers[1] = nullptr;
+      resolve->result = Resolution{};
+    }
+  }
+  logLine("! DNS-SD daemon went away; waiting for it");
+  avahi_client_free(client);
+  client_ = nullptr;
+  connectedClient();
+}
+
+void AvahiDnsSd::startMissing(AvahiClient* client) {
+  std::lock_guard<std::mutex> g(mutex_);
+  for (auto& [id, browse] : browses_) {
+    if (!browse->browser) startBrowser(client, *browse);
+  }
+  for (auto& [service, resolve] : resolves_) {
+    bool running =
+        resolve->resolver || resolve->addressBrowsers[0] || resolve->addressBrowsers[1];
+    if (!resolve->finished && !running) startResolver(client, *resolve);
+  }
+}
+
+void AvahiDnsSd::startBrowser(AvahiClient* client, Browse& browse) {
+  browse.browser =
+      avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, browse.type.c_str(),
+                                nullptr, AvahiLookupFlags(0), onBrowseEvent, &browse);
+  if (!browse.browser) {
+    logFormat("! DNS-SD browse could not start: %s", avahi_strerror(avahi_client_errno(client)));
+  }
+}
+
+void AvahiDnsSd::startResolver(AvahiClient* client, Resolve& resolve) {
+  const NetService& s = *resolve.service;
+  resolve.resolver = avahi_service_resolver_new(
+      client, s.interfaceIndex, s.protocol, s.name->c_str(), withoutFinalDot(*s.type).c_str(),
+      withoutFinalDot(*s.domain).c_str(), AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), onResolveEvent,
+      &resolve);
+  if (!resolve.resolver) {
+    logFormat("! DNS-SD resolve could not start: %s", avahi_strerror(avahi_client_errno(client)));
+  }
 }
 
 bool AvahiDnsSd::pollRunning() {
@@ -104,21 +180,25 @@ bool AvahiDnsSd::pollRunning() {
 
 DnsSd::BrowseId AvahiDnsSd::startBrowse(const std::string& type, BrowseHandler handler) {
   if (!pollRunning()) return 0;
-  auto browse = std::make_unique<Browse>(Browse{this, 0, &RunLoop::current(), std::move(handler)});
   avahi_threaded_poll_lock(poll_);
   BrowseId id = 0;
-  if (AvahiClient* client = connectedClient()) {
+  Browse* browse = nullptr;
+  {
     std::lock_guard<std::mutex> g(mutex_);
-    id = browse->id = nextId_++;
-    browse->browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                withoutFinalDot(type).c_str(), nullptr,
-                                                AvahiLookupFlags(0), onBrowseEvent, browse.get());
-    if (browse->browser) {
-      browses_[id] = std::move(browse);
-    } else {
-      logFormat("! DNS-SD browse could not start: %s", avahi_strerror(avahi_client_errno(client)));
-      id = 0;
-    }
+    id = nextId_++;
+    auto fresh = std::make_unique<Browse>(Browse{this, id, &RunLoop::current(), std::move(handler),
+                                                 withoutFinalDot(type), nullptr, {}});
+    browse = fresh.get();
+    browses_[id] = std::move(fresh);
+  }
+  AvahiClient* client = connectedClient();
+  if (client && isUsable(avahi_client_get_state(client))) startMissing(client);
+  // A browse that a running daemon refuses cannot start; one that waits for the daemon can.
+  bool refused = !client || (isUsable(avahi_client_get_state(client)) && !browse->browser);
+  if (refused) {
+    std::lock_guard<std::mutex> g(mutex_);
+    browses_.erase(id);
+    id = 0;
   }
   avahi_threaded_poll_unlock(poll_);
   return id;
@@ -142,23 +222,37 @@ void AvahiDnsSd::onBrowseEvent(AvahiServiceBrowser*, AvahiIfIndex interface, Ava
                                AvahiBrowserEvent event, const char* name, const char* type,
                                const char* domain, AvahiLookupResultFlags, void* context) {
   auto* browse = static_cast<Browse*>(context);
-  BrowseEvent e;
   if (event == AVAHI_BROWSER_FAILURE) {
-    e.error = true;
-  } else if (event == AVAHI_BROWSER_NEW || event == AVAHI_BROWSER_REMOVE) {
-    e.service = std::make_shared<NetService>();
-    e.service->name = optionalText(name);
-    e.service->type = withFinalDot(type);
-    e.service->domain = withFinalDot(domain);
-    e.service->interfaceIndex = interface;
-    e.service->protocol = protocol;
-    e.flags = event == AVAHI_BROWSER_REMOVE ? kNetServiceFlagRemove : 0;
-  } else {
+    AvahiDnsSd* owner = browse->owner;
+    BrowseId id = browse->id;
+    browse->loop->post([owner, id] { owner->deliverBrowse(id, BrowseEvent{nullptr, 0, true}); });
+    return;
+  }
+  if (event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE) {
     return;  // "all for now" and "cache exhausted" carry no service
   }
-  AvahiDnsSd* owner = browse->owner;
-  BrowseId id = browse->id;
-  browse->loop->post([owner, id, e] { owner->deliverBrowse(id, e); });
+  Announcement a{interface, protocol, name ? name : "", type ? type : "", domain ? domain : ""};
+  if (event == AVAHI_BROWSER_NEW) {
+    browse->present.insert(a);
+  } else {
+    browse->present.erase(a);
+  }
+  browse->owner->postBrowse(*browse, a, event == AVAHI_BROWSER_REMOVE ? kNetServiceFlagRemove : 0);
+}
+
+void AvahiDnsSd::postBrowse(Browse& browse, const Announcement& a, std::uint32_t flags) {
+  const auto& [interface, protocol, name, type, domain] = a;
+  BrowseEvent e;
+  e.service = std::make_shared<NetService>();
+  e.service->name = name;
+  e.service->type = withFinalDot(type.c_str());
+  e.service->domain = withFinalDot(domain.c_str());
+  e.service->interfaceIndex = interface;
+  e.service->protocol = protocol;
+  e.flags = flags;
+  AvahiDnsSd* owner = browse.owner;
+  BrowseId id = browse.id;
+  browse.loop->post([owner, id, e] { owner->deliverBrowse(id, e); });
 }
 
 void AvahiDnsSd::deliverBrowse(BrowseId id, const BrowseEvent& event) {
@@ -178,24 +272,32 @@ bool AvahiDnsSd::startResolve(const NetServiceRef& service, ResolveHandler handl
   }
   cancelResolve(service);
   avahi_threaded_poll_lock(poll_);
-  bool started = false;
-  if (AvahiClient* client = connectedClient()) {
+  Resolve* resolve = nullptr;
+  {
     std::lock_guard<std::mutex> g(mutex_);
-    auto resolve = std::make_unique<Resolve>(
-        Resolve{this, nextId_++, &RunLoop::current(), service, std::move(handler)});
-    resolve->resolver = avahi_service_resolver_new(
-        client, service->interfaceIndex, service->protocol, service->name->c_str(),
-        withoutFinalDot(*service->type).c_str(), withoutFinalDot(*service->domain).c_str(),
-        AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), onResolveEvent, resolve.get());
-    if (resolve->resolver) {
-      resolves_[service.get()] = std::move(resolve);
-      started = true;
-    } else {
-      logFormat("! DNS-SD resolve could not start: %s", avahi_strerror(avahi_client_errno(client)));
-    }
+    auto fresh = std::make_unique<Resolve>(Resolve{this, nextId_++, &RunLoop::current(), service,
+                                                   std::move(handler), nullptr, {}, 0, {}, false});
+    resolve = fresh.get();
+    resolves_[service.get()] = std::move(fresh);
+  }
+  AvahiClient* client = connectedClient();
+  if (client && isUsable(avahi_client_get_state(client))) startMissing(client);
+  bool started = client && (!isUsable(avahi_client_get_state(client)) || resolve->resolver);
+  if (!started) {
+    std::lock_guard<std::mutex> g(mutex_);
+    resolves_.erase(service.get());
   }
   avahi_threaded_poll_unlock(poll_);
   return started;
+}
+
+void AvahiDnsSd::freeAvahiObjects(Resolve& resolve) {
+  if (resolve.resolver) avahi_service_resolver_free(resolve.resolver);
+  resolve.resolver = nullptr;
+  for (AvahiRecordBrowser*& b : resolve.addressBrowsers) {
+    if (b) avahi_record_browser_free(b);
+    b = nullptr;
+  }
 }
 
 void AvahiDnsSd::cancelResolve(const NetServiceRef& service) {
@@ -205,7 +307,7 @@ void AvahiDnsSd::cancelResolve(const NetServiceRef& service) {
     std::lock_guard<std::mutex> g(mutex_);
     auto it = resolves_.find(service.get());
     if (it != resolves_.end()) {
-      if (it->second->resolver) avahi_service_resolver_free(it->second->resolver);
+      freeAvahiObjects(*it->second);
       resolves_.erase(it);
     }
   }
@@ -214,26 +316,64 @@ void AvahiDnsSd::cancelResolve(const NetServiceRef& service) {
 
 void AvahiDnsSd::onResolveEvent(AvahiServiceResolver* resolver, AvahiIfIndex interface,
                                 AvahiProtocol, AvahiResolverEvent event, const char*, const char*,
-                                const char*, const char*, const AvahiAddress* address,
+                                const char*, const char* host, const AvahiAddress* address,
                                 uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags,
                                 void* context) {
   auto* resolve = static_cast<Resolve*>(context);
-  bool error = event != AVAHI_RESOLVER_FOUND;
-  Resolution result;
-  if (!error) {
-    result.txtData = serializeTXT(txt);
-    if (auto a = socketAddress(address, port, interface)) result.addresses.push_back(*a);
-  }
-  // One completion per resolve: the resolver is done with its first answer.
   AvahiDnsSd* owner = resolve->owner;
-  {
-    std::lock_guard<std::mutex> g(owner->mutex_);
-    avahi_service_resolver_free(resolver);
-    resolve->resolver = nullptr;
+  avahi_service_resolver_free(resolver);
+  resolve->resolver = nullptr;
+  if (event != AVAHI_RESOLVER_FOUND) {
+    owner->finishResolve(*resolve, true);
+    return;
   }
-  const NetService* key = resolve->service.get();
-  std::uint64_t token = resolve->token;
-  resolve->loop->post([owner, key, token, error, result = std::move(result)]() mutable {
+  // The resolver names one address of the host; the host's address records give them all.
+  resolve->result.txtData = serializeTXT(txt);
+  resolve->port = port;
+  if (auto a = socketAddress(address, port, interface)) resolve->result.addresses.push_back(*a);
+  const std::uint16_t types[2] = {AVAHI_DNS_TYPE_A, AVAHI_DNS_TYPE_AAAA};
+  for (int i = 0; i < 2 && host; ++i) {
+    resolve->addressBrowsers[i] = avahi_record_browser_new(
+        owner->client_, interface, AVAHI_PROTO_UNSPEC, host, AVAHI_DNS_CLASS_IN, types[i],
+        AvahiLookupFlags(0), onAddressEvent, resolve);
+  }
+  if (!resolve->addressBrowsers[0] && !resolve->addressBrowsers[1]) {
+    owner->finishResolve(*resolve, false);
+  }
+}
+
+void AvahiDnsSd::onAddressEvent(AvahiRecordBrowser* browser, AvahiIfIndex interface,
+                                AvahiProtocol, AvahiBrowserEvent event, const char*, uint16_t,
+                                uint16_t type, const void* rdata, size_t size,
+                                AvahiLookupResultFlags, void* context) {
+  auto* resolve = static_cast<Resolve*>(context);
+  if (event == AVAHI_BROWSER_NEW) {
+    int family = type == AVAHI_DNS_TYPE_A ? AF_INET : AF_INET6;
+    if (auto a = socketAddress(family, rdata, size, resolve->port, interface)) {
+      addAddress(resolve->result.addresses, *a);
+    }
+    return;
+  }
+  if (event != AVAHI_BROWSER_ALL_FOR_NOW && event != AVAHI_BROWSER_FAILURE) return;
+  for (AvahiRecordBrowser*& b : resolve->addressBrowsers) {
+    if (b == browser) {
+      avahi_record_browser_free(b);
+      b = nullptr;
+    }
+  }
+  if (!resolve->addressBrowsers[0] && !resolve->addressBrowsers[1]) {
+    resolve->owner->finishResolve(*resolve, false);
+  }
+}
+
+void AvahiDnsSd::finishResolve(Resolve& resolve, bool error) {
+  resolve.finished = true;
+  std::stable_partition(resolve.result.addresses.begin(), resolve.result.addresses.end(),
+                        [](const SocketAddress& a) { return a.family == AF_INET; });
+  AvahiDnsSd* owner = resolve.owner;
+  const NetService* key = resolve.service.get();
+  std::uint64_t token = resolve.token;
+  resolve.loop->post([owner, key, token, error, result = std::move(resolve.result)]() mutable {
     owner->deliverResolve(key, token, error, std::move(result));
   });
 }

@@ -11,6 +11,7 @@
 #include "foundation/clock.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
+#include "platform/linux/isolated_process.h"
 
 namespace vt::platform {
 namespace {
@@ -31,11 +32,6 @@ bool waitFor(Ready ready) {
   return true;
 }
 
-bool loopbackHasMulticast() {
-  std::optional<std::string> flags = readFile("/sys/class/net/lo/flags");
-  return flags && (std::strtoul(flags->c_str(), nullptr, 16) & 0x1000) != 0;  // IFF_MULTICAST
-}
-
 // One folder per process: the client library of a process keeps the first bus address it
 // used, so every set of daemons of this process listens at the same place.
 std::string processFolder() {
@@ -45,17 +41,12 @@ std::string processFolder() {
 
 }  // namespace
 
-AvahiTestDaemons::AvahiTestDaemons() : folder_(processFolder()) {
+AvahiTestDaemons::AvahiTestDaemons(std::vector<std::string> loopbackAddresses)
+    : folder_(processFolder()), loopbackAddresses_(std::move(loopbackAddresses)) {
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
   if (!makeDirectories(folder_, 0700)) {
     error_ = "no temporary folder";
-    return;
-  }
-  // mDNS on loopback needs multicast on lo, which it lacks by default.
-  if (!loopbackHasMulticast()) runProcess("ip", {"link", "set", "lo", "multicast", "on"});
-  if (!loopbackHasMulticast()) {
-    error_ = "multicast cannot be switched on for lo";
     return;
   }
   if (startBus()) startAvahi();
@@ -79,7 +70,11 @@ bool AvahiTestDaemons::startBus() {
       "  <listen>unix:path=" +
       socket +
       "</listen>\n"
+      // The daemon in a user namespace of its own (not root) names another user than the one
+      // the bus sees: it connects anonymously.
       "  <auth>EXTERNAL</auth>\n"
+      "  <auth>ANONYMOUS</auth>\n"
+      "  <allow_anonymous/>\n"
       "  <policy context=\"default\">\n"
       "    <allow user=\"*\"/>\n"
       "    <allow own=\"*\"/>\n"
@@ -121,8 +116,31 @@ bool AvahiTestDaemons::startAvahi() {
     error_ = "cannot write the avahi-daemon configuration";
     return false;
   }
-  avahi_ = startProcess("avahi-daemon", {"--no-drop-root", "--no-chroot", "--no-rlimits", "-f",
-                                         path("avahi-daemon.conf")});
+  Isolation isolation{loopbackAddresses_, {}};
+  if (geteuid() != 0) {
+    // In a user namespace only root (this user) exists, and avahi-daemon insists that its
+    // runtime folder belongs to its own user: inside, that user is root.
+    const std::string users = "root:x:0:0::/:/bin/false\navahi:x:0:0::/:/bin/false\n";
+    const std::string groups = "root:x:0:\navahi:x:0:\n";
+    if (!writeFileAtomically(path("passwd"), users) || !writeFileAtomically(path("group"), groups)) {
+      error_ = "cannot write the daemon's user list";
+      return false;
+    }
+    isolation.fileBinds = {{path("passwd"), "/etc/passwd"}, {path("group"), "/etc/group"}};
+  }
+  std::variant<pid_t, IsolationRefused> started = startIsolatedProcess(
+      "avahi-daemon",
+      {"--no-drop-root", "--no-chroot", "--no-rlimits", "-f", path("avahi-daemon.conf")},
+      isolation);
+  if (const auto* refused = std::get_if<IsolationRefused>(&started)) {
+    error_ = "avahi-daemon did not start: " + refused->reason;
+    if (refused->namespaces) {
+      unavailable_ = "avahi-daemon cannot have network and mount namespaces of its own here (" +
+                     refused->reason + ")";
+    }
+    return false;
+  }
+  avahi_ = std::get<pid_t>(started);
   // Running once the server answers on the bus in state 2 (running).
   bool running = avahi_ && waitFor([] {
                    std::string reply;
@@ -135,9 +153,10 @@ bool AvahiTestDaemons::startAvahi() {
                           reply.find("int32 2") != std::string::npos;
                  });
   if (!running) {
-    error_ = "avahi-daemon did not start (is another avahi-daemon running?)";
+    error_ = "avahi-daemon did not start";
     return false;
   }
+  error_.clear();
   return true;
 }
 
@@ -156,6 +175,10 @@ void AvahiTestDaemons::unpublish(pid_t publisher) {
   publishers_.erase(it);
   kill(publisher, SIGTERM);
   waitProcess(publisher);
+}
+
+void AvahiTestDaemons::stopAvahi() {
+  stop(avahi_);
 }
 
 void AvahiTestDaemons::stop(std::optional<pid_t>& pid) {

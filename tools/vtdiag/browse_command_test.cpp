@@ -9,6 +9,7 @@ namespace {
 
 TEST(VtdiagBrowse, ShowsAPublishedPrinterAsARecord) {
   vt::platform::AvahiTestDaemons daemons;
+  if (daemons.unavailable()) GTEST_SKIP() << *daemons.unavailable();
   ASSERT_TRUE(daemons.ok()) << daemons.error();
   ASSERT_TRUE(daemons.publish("Office Printer", "_pdl-datastream._tcp", 9100,
                               {"usb_MFG=Acme", "usb_MDL=XJ 100", "note=Hall"}));
