@@ -21,6 +21,7 @@ class SimServer {
   bool listen(const std::string& socketPath);
   // Accepts connections until stop() or a "Stop" request; returns when no connection is open.
   void run();
+  // Safe in a signal handler: an atomic store and shutdown() of the listening socket.
   void stop();
 
  private:

@@ -7,6 +7,7 @@
 //                                           it plays on loopback
 //   vtsim ctl SOCKET stop
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -20,10 +21,13 @@
 
 namespace {
 
-vt::sim::SimServer* running = nullptr;
+// The server the signal handler stops. Read in the handler, so a lock-free atomic; stop() is safe
+// in a handler (an atomic store and shutdown()).
+std::atomic<vt::sim::SimServer*> running{nullptr};
+static_assert(std::atomic<vt::sim::SimServer*>::is_always_lock_free);
 
 void onSignal(int) {
-  if (running) running->stop();
+  if (vt::sim::SimServer* server = running.load()) server->stop();
 }
 
 int usage() {
@@ -52,7 +56,7 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
     std::fprintf(stderr, "vtsim: cannot listen at %s\n", socketPath.c_str());
     return 1;
   }
-  running = &server;
+  running.store(&server);
   struct sigaction action {};
   action.sa_handler = onSignal;  // no SA_RESTART: accept returns
   sigaction(SIGTERM, &action, nullptr);
@@ -62,7 +66,7 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   std::printf("vtsim: analytics upload host at %s\n", analyticsServer.url().c_str());
   std::fflush(stdout);
   server.run();
-  running = nullptr;
+  running.store(nullptr);
   return 0;
 }
 
