@@ -220,7 +220,8 @@ TEST(SimulatorUSB, TheScenarioPlugsAPrinterInWhenItsTimeComes) {
   Simulator simulator(
       loadScenario(Dict{{"USBPrinters", Array{Dict{{"Name", "late"}, {"PlugAfterSeconds", 5}}}}}));
   auto attached = [&] {
-    const Array* devices = simulator.handle(Dict{{"Request", "USBDevices"}}).array("Devices");
+    Dict reply = simulator.handle(Dict{{"Request", "USBDevices"}});
+    const Array* devices = reply.array("Devices");
     return devices ? devices->size() : 0u;
   };
   EXPECT_EQ(attached(), 0u);
