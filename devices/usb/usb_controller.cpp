@@ -2,6 +2,7 @@
 
 #include "devices/usb/device_id.h"
 #include "devices/usb/device_id_request.h"
+#include "foundation/split.h"
 
 namespace vt {
 
@@ -11,20 +12,6 @@ namespace {
 
 constexpr std::uint32_t kWriteNoDataTimeoutMs = 5000;
 constexpr std::uint32_t kWriteCompletionTimeoutMs = 10000;
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos || separator.empty()) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + separator.size();
-  }
-}
 
 }  // namespace
 
@@ -117,15 +104,15 @@ std::vector<std::string> VTUSBController::requestDeviceCMD(const Dict& deviceID)
   std::vector<std::string> languages;
   const Value* v = deviceID.find("CMD");
   if (!v || !v->asText()) return languages;
-  for (std::string_view language : split(*v->asText(), ",")) languages.emplace_back(language);
+  for (std::string_view language : splitText(*v->asText(), ",")) languages.emplace_back(language);
   return languages;
 }
 
 Dict VTUSBController::dictionaryWithString(std::string_view text, std::string_view separator,
                                            std::string_view keyValueSeparator) {
   Dict dict;
-  for (std::string_view item : split(text, separator)) {
-    std::vector<std::string_view> fields = split(item, keyValueSeparator);
+  for (std::string_view item : splitText(text, separator)) {
+    std::vector<std::string_view> fields = splitText(item, keyValueSeparator);
     if (fields.size() >= 2) dict.set(std::string(fields[0]), std::string(fields[1]));
   }
   return dict;

@@ -1,0 +1,101 @@
+// The network list the machine answers to "@PJL INFO AVAILABLEWLAN", and the answers after an
+// echoed command.
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/split.h"
+#include "usbwizard/protocol/setup_machine.h"
+
+namespace vt {
+namespace {
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::vector<std::string_view> pieces = splitText(text, from);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out += to;
+    out += pieces[i];
+  }
+  return out;
+}
+
+// Names paired with the values that exist.
+Dict record(const std::vector<std::string>& names, const std::vector<std::string>& values) {
+  Dict d;
+  for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) d.set(names[i], values[i]);
+  return d;
+}
+
+}  // namespace
+
+std::optional<std::string> TAVOSetupMachine::pickupResponseWithPJLCommand(
+    std::string_view command, std::string_view response) {
+  std::size_t at = response.find(command);
+  if (command.empty() || at == std::string_view::npos) return std::nullopt;
+  std::string quoted = std::string(command) + "\"";
+  if (std::size_t q = response.find(quoted); q != std::string_view::npos) {
+    std::string_view rest = response.substr(q + quoted.size());
+    return std::string(rest.substr(0, rest.find('"')));
+  }
+  return std::string(response.substr(at + command.size()));
+}
+
+bool TAVOSetupMachine::isAuthKeyAndEncryptKeyExist(const std::vector<std::string>& names) {
+  auto has = [&](std::string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  return has("459713.*") && has("459714.*");
+}
+
+std::int64_t TAVOSetupMachine::leadingInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    if (value < 1'000'000'000'000) value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::optional<Array> TAVOSetupMachine::strResultToArrResult(std::string_view payload) {
+  std::vector<std::string_view> lines = splitText(payload, "\r\n");
+  Dict capability;
+  if (lines.size() < 2) return Array{Dict{{"459329", 0}}};
+  Array list;
+  std::vector<std::string> deviceNames, apNames, certNames;
+  std::int64_t certificates = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string line = replaceAll(replaceAll(lines[i], "$,", ","), "$$", "$");
+    std::vector<std::string> fields;
+    for (std::string_view f : splitText(line, ",")) fields.emplace_back(f);
+    const std::string& kind = fields[0];
+    if (kind == "LDEV") {
+      deviceNames = fields;
+    } else if (kind == "VDEV") {
+      capability = record(deviceNames, fields);
+    } else if (kind == "LAP") {
+      if (!isAuthKeyAndEncryptKeyExist(fields)) return std::nullopt;
+      apNames = fields;
+    } else if (kind == "VAP" && !apNames.empty()) {
+      // A comma in the network name (field 1) splits it: the surplus fields are its rest.
+      if (apNames.size() >= 2 && fields.size() > apNames.size()) {
+        std::size_t surplus = fields.size() - apNames.size();
+        for (std::size_t s = 0; s < surplus; ++s) fields[1] += "," + fields[2 + s];
+        fields.erase(fields.begin() + 2, fields.begin() + 2 + static_cast<std::ptrdiff_t>(surplus));
+      }
+      list.push_back(record(apNames, fields));
+    } else if (kind == "LCE") {
+      certNames = fields;
+    } else if (kind == "VCE" && !certNames.empty()) {
+      list.push_back(record(certNames, fields));
+      ++certificates;
+    }
+  }
+  capability.set("459329", certificates);
+  list.insert(list.begin(), capability);
+  return list;
+}
+
+}  // namespace vt

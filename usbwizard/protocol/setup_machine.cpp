@@ -1,0 +1,121 @@
+#include "usbwizard/protocol/setup_machine.h"
+
+#include <chrono>
+
+#include "foundation/clock.h"
+#include "foundation/split.h"
+#include "usbwizard/model/method_codes.h"
+#include "usbwizard/protocol/wireless_jobs.h"
+
+namespace vt {
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kScanPause = 20s;
+constexpr auto kPollPause = 15s;
+constexpr platform::USBReturn kDeviceNotFound = TAVOUSBCommunicator::kNotFound;
+}  // namespace
+
+std::optional<std::string> TAVOSetupMachine::exchange(std::string_view body) {
+  std::optional<std::string> answer =
+      mController.sendAndReadString(TAVOMakeJob(body), kAnswerTimeoutSeconds);
+  if (!answer || answer->empty()) return std::nullopt;
+  return answer;
+}
+
+std::optional<std::string> TAVOSetupMachine::wirelessOptionAvailable() {
+  std::optional<std::string> answer = exchange(kTAVOWirelessOptionCommand);
+  if (!answer) return std::nullopt;
+  std::vector<std::string_view> pieces = splitText(*answer, "\r\n");
+  if (pieces.size() != 3) return std::nullopt;
+  return std::string(pieces[1]);
+}
+
+platform::USBReturn TAVOSetupMachine::wirelessNetworkScan() {
+  return mController.sendString(TAVOMakeJob(kTAVOScanStartCommand));
+}
+
+std::optional<std::string> TAVOSetupMachine::getWirelessNetworkScan() {
+  std::optional<std::string> answer = exchange(kTAVOScanResultCommand);
+  if (!answer) return std::nullopt;
+  return pickupResponseWithPJLCommand(kTAVOScanResultCommand, *answer);
+}
+
+std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int32_t& status) {
+  if (!mController.deviceURI() && !mController.waitReadyAndSetDeviceURI()) {
+    status = static_cast<std::int32_t>(kDeviceNotFound);
+    return std::nullopt;
+  }
+  status = static_cast<std::int32_t>(wirelessNetworkScan());
+  if (status != 0) return std::nullopt;
+  std::string accumulated;
+  for (int i = 0; i < kScanReads; ++i) {
+    clock().sleepFor(kScanPause);
+    std::optional<std::string> payload = getWirelessNetworkScan();
+    if (!payload) return std::nullopt;
+    std::int64_t count = leadingInteger(*payload);
+    if (count == -1) continue;
+    if (count < 1) return std::nullopt;
+    accumulated += *payload;
+    if (static_cast<std::int64_t>(splitText(*payload, "\r\n").size()) == count + 2) break;
+  }
+  return strResultToArrResult(accumulated).value_or(Array{});
+}
+
+platform::USBReturn TAVOSetupMachine::sendSettingCommand(std::string_view body) {
+  return mController.sendString(TAVOMakeJob(body));
+}
+
+std::optional<std::string> TAVOSetupMachine::getSettingResult() {
+  std::optional<std::string> answer = exchange(kTAVOSettingProgressCommand);
+  if (!answer) return std::nullopt;
+  std::vector<std::string_view> pieces = splitText(*answer, "\"");
+  if (pieces.size() < 2) return std::nullopt;
+  return std::string(pieces[1]);
+}
+
+std::int32_t TAVOSetupMachine::getWlanReportCodeCommand() {
+  std::optional<std::string> answer = exchange(kTAVOReportCodeCommand);
+  if (!answer) return kSettingUnreachable;
+  std::vector<std::string_view> pieces = splitText(*answer, "\"");
+  if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
+  std::string_view code = pieces[1].substr(7);  // after "459619:"
+  if (code.empty()) return kSettingUnreachable;
+  return static_cast<std::int32_t>(leadingInteger(code));
+}
+
+void TAVOSetupMachine::switchWirelessToWired() {
+  mController.sendString(TAVOMakeJob(kTAVOSwitchToWiredCommand));
+}
+
+std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSettingInfo& settingInfo) {
+  TAVOUserSettings& u = settingInfo.userSettings;
+  while (true) {
+    std::string body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
+    if (sendSettingCommand(body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
+    for (int poll = 0; poll < kSettingPolls; ++poll) {
+      clock().sleepFor(kPollPause);
+      std::optional<std::string> progress = getSettingResult();
+      if (!progress || progress->empty()) return kSettingUnreachable;
+      char last = progress->back();
+      int digit = last >= '0' && last <= '9' ? last - '0' : 0;
+      if (digit == 1) return kSettingAccepted;
+      if (digit != 0) break;
+    }
+    if (u.isEncMixedMode) {
+      u.encryption = kTAVOEncryptionTKIP;
+      u.isEncMixedMode = false;
+    } else if (u.authentication == kTAVOAuthOpenSystem) {
+      u.authentication = kTAVOAuthSharedKey;
+      u.isEncMixedMode = false;
+    } else {
+      break;
+    }
+  }
+  std::int32_t code = getWlanReportCodeCommand();
+  if (code != kSettingUnreachable && !settingInfo.isAdvanced) switchWirelessToWired();
+  return code;
+}
+
+}  // namespace vt

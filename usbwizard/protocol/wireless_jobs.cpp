@@ -1,0 +1,29 @@
+#include "usbwizard/protocol/wireless_jobs.h"
+
+#include "devices/pjl/pjl_utility.h"
+
+namespace vt {
+
+bool TAVOIsSecretObject(std::string_view object) {
+  std::string_view base = object.substr(0, object.find('.'));
+  // 458889.1 is WEP key 1; 458890 the pre-shared key or pass phrase; 459378 the user password.
+  return base == "458889" || base == "458890" || base == "459378";
+}
+
+std::string TAVOMakeJob(std::string_view body) {
+  std::string job(kPJLFramePrefix);
+  job += body;
+  job += kPJLFrameSuffix;
+  return job;
+}
+
+std::string TAVOWriteObjectLine(std::string_view object, std::string_view value) {
+  std::string line = "@PJL DEFAULT OBJVTNET=\"";
+  line += object;
+  line += ':';
+  line += value;
+  line += "\"\r\n";
+  return line;
+}
+
+}  // namespace vt

@@ -1,0 +1,32 @@
+#pragma once
+// The PJL jobs of the machine's wireless configuration dialect: numbered objects of its network
+// configuration read and written under the variable OBJVTNET, each job inside the universal
+// exit language frame.
+
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+inline constexpr std::string_view kTAVOWirelessOptionCommand = "@PJL DINQUIRE WLANOPTION\r\n";
+inline constexpr std::string_view kTAVOScanStartCommand =
+    "@PJL DEFAULT OBJVTNET=\"458845:31-3a\"\r\n";
+inline constexpr std::string_view kTAVOScanResultCommand = "@PJL INFO AVAILABLEWLAN\r\n";
+inline constexpr std::string_view kTAVOSettingProgressCommand =
+    "@PJL DEFAULT OBJVTNET=\"458867\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+inline constexpr std::string_view kTAVOReportCodeCommand =
+    "@PJL DEFAULT OBJVTNET=\"459619\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+inline constexpr std::string_view kTAVOSwitchToWiredCommand =
+    "@PJL DEFAULT OBJVTNET=\"459138.2:0\"\r\n@PJL DEFAULT OBJVTNET=\"459138.1:1\"\r\n";
+
+// The objects of a setting job that carry keys, pass phrases and passwords (with their .0/.1
+// halves); their values are never logged or shown.
+bool TAVOIsSecretObject(std::string_view object);
+
+// The frame around a body: ESC "%-12345X@PJL" CR LF, the body, ESC "%-12345X".
+std::string TAVOMakeJob(std::string_view body);
+
+// The line that writes one object: @PJL DEFAULT OBJVTNET="object:value" CR LF.
+std::string TAVOWriteObjectLine(std::string_view object, std::string_view value);
+
+}  // namespace vt
