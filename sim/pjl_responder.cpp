@@ -23,15 +23,18 @@ void PJLResponder::receive(std::string_view bytes) {
 }
 
 void PJLResponder::answer(const std::string& line) {
-  commands_.push_back(line);
+  commands_.push_back(recordForm ? recordForm(line) : line);
   if (silent) return;
   std::optional<std::vector<std::string>> lines;
   if (line == "@PJL INFO VTFIRMWARE") {
     lines = firmwareLines;
   } else if (line == "@PJL DINQUIRE SERIALNUMPRN") {
     lines = std::vector<std::string>{"\"" + serialNumber + "\""};
-  } else if (handler) {
-    lines = handler(line);
+  } else {
+    for (const Handler& dialect : dialects) {
+      if ((lines = dialect(line))) break;
+    }
+    if (!lines && handler) lines = handler(line);
   }
   if (!lines) return;
   std::string reply;

@@ -28,6 +28,10 @@ class PJLResponder {
                                             "FIRMID=\"MAIN\"",  "FIRMVER=\"1.23\"",
                                             "FIRMID=\"SUB1\"",  "FIRMVER=\"0.80\""};
   Handler handler;
+  // Machine dialects, asked in turn before handler; the first with an answer gives it.
+  std::vector<Handler> dialects;
+  // How a received line is kept in commands() (secrets hidden); the line itself when unset.
+  std::function<std::string(const std::string& line)> recordForm;
   // How it answers: echo the command first, the line end after each line, whether to answer at
   // all, and how long after the request the answer becomes readable.
   bool echo = true;
@@ -42,7 +46,7 @@ class PJLResponder {
   std::string take(std::size_t max, TimePoint now);
   // When the next queued bytes become readable; none when nothing is queued.
   std::optional<TimePoint> nextReadable() const;
-  // The command lines received so far, without their line ends.
+  // The command lines received so far, without their line ends, in their record form.
   const std::vector<std::string>& commands() const { return commands_; }
 
  private:

@@ -49,6 +49,7 @@ ScenarioUSBPrinter usbPrinter(const Dict& d) {
   p.pjl.serialNumber = d.text("PJLSerialNumber", p.pjl.serialNumber);
   if (d.array("FirmwareLines")) p.pjl.firmwareLines = texts(d, "FirmwareLines");
   if (d.boolean("Busy")) p.setBusyUntil(TimePoint::max());
+  if (const Dict* w = d.dict("Wireless")) p.wireless.configure(*w);
   entry.name = d.text("Name", p.registryName);
   entry.plugAfter = seconds(d, "PlugAfterSeconds");
   entry.plugged = d.boolean("Plugged", true) && !entry.plugAfter;

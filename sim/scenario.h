@@ -9,7 +9,13 @@
 //                        "DeviceID", "Manufacturer", "Product", "SerialNumber",
 //                        "PJLSerialNumber", "FirmwareLines", "Busy" (true: held by another
 //                        client for the whole run), "Plugged" (default true),
-//                        "PlugAfterSeconds" (plugged in that long after the simulator starts)
+//                        "PlugAfterSeconds" (plugged in that long after the simulator starts),
+//                        "Wireless" (the wireless configuration dialect: "Option" (default
+//                        true), "Capability" (name to value), "AccessPoints" (dictionaries
+//                        "SSID", "Mode", "Channel", "Signal", "Security", "Encrypted",
+//                        "Authentication", "Encryption", "Standard"), "Certificates"
+//                        ("Index", "Name"), "ScanPendingReads", "ScanSplit", "ScanFails",
+//                        "SettingPolls", "Fails" ("Always", "AES", "OpenSystem"), "ReportCode")
 //   "NetworkMachines"    dictionaries: "Name", "Address", "Announced" (default true),
 //                        "Services" (dictionaries "Name", "Type", "Domain", "Port", "TXT" a
 //                        list of "key=value" texts), "SNMP" (OID text to integer or text),

@@ -47,6 +47,8 @@ std::u16string utf16(const std::string& text) {
 USBPrinter::USBPrinter() {
   interfaces.push_back(
       USBInterfaceModel{0, 7, 1, {{USBEndpointModel{0x01}, USBEndpointModel{0x82}}}});
+  pjl.dialects.push_back([this](const std::string& line) { return wireless.answer(line); });
+  pjl.recordForm = &WirelessDialect::recordForm;
 }
 
 void USBPrinter::setBusyUntil(TimePoint until) {

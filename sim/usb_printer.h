@@ -17,6 +17,7 @@
 #include "platform/model_usb.h"
 #include "platform/usb.h"
 #include "sim/pjl_responder.h"
+#include "sim/wireless_dialect.h"
 
 namespace vt::sim {
 
@@ -61,6 +62,7 @@ class USBPrinter {
   // a reset transfer). 0 for no limit.
   std::uint32_t writeChunk = 0;
   PJLResponder pjl;
+  WirelessDialect wireless;  // answers through pjl
 
   // Interface 0 is held by someone else until the time given: it cannot be claimed, and requests
   // addressed to an interface (GET_DEVICE_ID) are refused with exclusive access, as the host

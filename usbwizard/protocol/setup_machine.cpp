@@ -114,6 +114,8 @@ std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSetting
     }
   }
   std::int32_t code = getWlanReportCodeCommand();
+  // The machine did not accept the settings: a report code of 0 must not read as success.
+  if (code == kSettingAccepted) code = kReportCodeUnreadable;
   if (code != kSettingUnreachable && !settingInfo.isAdvanced) switchWirelessToWired();
   return code;
 }

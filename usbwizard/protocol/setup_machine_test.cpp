@@ -1,1 +1,258 @@
+#include "usbwizard/protocol/setup_machine.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "platform/fake/fake_usb.h"
+#include "usbwizard/protocol/setup_machine_controller.h"
+#include "usbwizard/protocol/wireless_jobs.h"
+
+namespace vt {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::USBPrinter;
+using sim::WirelessDialect;
+
+class SetupMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { replacePrinter(); }
+  // A new machine in place of the one attached.
+  void replacePrinter() {
+    if (printer) usb.detach(printer);
+    printer = std::make_shared<USBPrinter>();
+    printer->wireless.accessPoints = {
+        {"Home", 1, 6, 5, 2, 2, 3, 4, 3},
+        {"caf\xc3\xa9, 2$", 1, 11, 3, 2, 2, 3, 4, 2},
+        {"Office", 1, 1, 4, 3, 2, 13, 4, 3},
+        {"Lobby", 1, 6, 2, 1, 1, 1, 1, 1},
+    };
+    printer->wireless.certificates = {{"1", "\xe8\xa8\xbc\xe6\x98\x8e"}, {"4", "client"}};
+    usb.attach(printer);
+  }
+  std::size_t sleepsOf(Duration d) const {
+    auto sleeps = clock.sleeps();
+    return static_cast<std::size_t>(std::count(sleeps.begin(), sleeps.end(), d));
+  }
+  std::vector<std::string> written(std::string_view object) {
+    std::vector<std::string> values;
+    for (const auto& [o, v] : printer->wireless.writes())
+      if (o == object) values.push_back(v);
+    return values;
+  }
+
+  FakeClock clock;
+  platform::FakeUSB usb;
+  std::shared_ptr<USBPrinter> printer;
+};
+
+TEST_F(SetupMachineTest, WirelessOption) {
+  TAVOSetupMachineController controller("XJ 100");
+  EXPECT_EQ(controller.wifiOptionAvailable(), "1");
+  printer->wireless.hasWirelessOption = false;
+  EXPECT_EQ(controller.wifiOptionAvailable(), "0");
+  EXPECT_EQ(printer->pjl.commands().back(), "@PJL DINQUIRE WLANOPTION");
+}
+
+TEST_F(SetupMachineTest, ScanWaitsForTheMachineAndReadsAListSplitOverTwoAnswers) {
+  printer->wireless.scanPendingReads = 2;
+  printer->wireless.scanSplit = true;
+  TAVOSetupMachineController controller("XJ 100");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(list);
+  // Two answers of -1, the first half of the list, then the whole list: four reads 20 s apart.
+  EXPECT_EQ(sleepsOf(20s), 4u);
+  EXPECT_LT(clock.elapsed(), 100s);
+  EXPECT_EQ(written("458845"), (std::vector<std::string>{"31-3a"}));
+  const Dict& capability = *(*list)[0].asDict();
+  EXPECT_EQ(capability.text("458971.2"), "00-80-92-3A-5B-7C");
+  EXPECT_EQ(capability.text("Auth"), "1D047");
+  EXPECT_EQ(capability.integer("459329"), 2);
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < list->size(); ++i) {
+    const Dict& r = *(*list)[i].asDict();
+    if (r.text("LAP") == "VAP") names.push_back(r.text("458848.*"));
+  }
+  // The first answer held the first half of the lines (up to the second access point).
+  EXPECT_EQ(names, (std::vector<std::string>{"Home", "caf\xc3\xa9, 2$", "Home", "caf\xc3\xa9, 2$",
+                                             "Office", "Lobby"}));
+  const Dict& office = *(*list)[names.size() - 1].asDict();
+  EXPECT_EQ(office.text("459713.*"), "13");
+  const Dict& certificate = *list->back().asDict();
+  EXPECT_EQ(certificate.text("459332.*"), "63-6c-69-65-6e-74");
+}
+
+TEST_F(SetupMachineTest, ScanEndsWithoutNetworks) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::size_t reads;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"machine reports failure", [&] { printer->wireless.scanFails = true; }, 1},
+           {"never finished", [&] { printer->wireless.scanPendingReads = 9; }, 5},
+           {"no answer", [&] { printer->pjl.silent = true; }, 1},
+       }) {
+    replacePrinter();
+    c.arrange();
+    TAVOSetupMachine machine("XJ 100");
+    std::size_t before = sleepsOf(20s);
+    std::int32_t status = -99;
+    std::optional<Array> list = machine.getWirelessNetworkScanDataArray(status);
+    EXPECT_EQ(sleepsOf(20s) - before, c.reads) << c.name;
+    if (c.reads == 5) {
+      // Five answers of -1: only the capability record remains.
+      ASSERT_TRUE(list) << c.name;
+      EXPECT_EQ(list->size(), 1u);
+    } else {
+      EXPECT_FALSE(list) << c.name;
+    }
+  }
+}
+
+TEST_F(SetupMachineTest, ScanWaitsFifteenSecondsForAMachineNotYetThere) {
+  usb.detach(printer);
+  TAVOSetupMachine machine("XJ 100");
+  LogCapture log;
+  std::int32_t status = 0;
+  EXPECT_FALSE(machine.getWirelessNetworkScanDataArray(status));
+  EXPECT_EQ(status, 7);
+  EXPECT_EQ(sleepsOf(1s), 15u);
+  EXPECT_TRUE(log.contains("! Wating device timeout"));
+}
+
+TAVOSettingInfo personal(std::int32_t authentication, std::int32_t encryption, bool mixed) {
+  TAVOSettingInfo s;
+  s.userSettings.ssid = "Home";
+  s.userSettings.wlanMode = s.userSettings.wlanCommMode = 1;
+  s.userSettings.authentication = authentication;
+  s.userSettings.encryption = encryption;
+  s.userSettings.isEncMixedMode = mixed;
+  s.userSettings.networkKey = "correct horse battery";
+  s.deviceInfo.macAddress = "00-80-92-3A-5B-7C";
+  s.isSimpleWiz = true;
+  return s;
+}
+
+// The retry rules against the machine's verdicts: which jobs reach it, with which methods,
+// and the status that comes back.
+TEST_F(SetupMachineTest, SettingRetries) {
+  struct Case {
+    const char* name;
+    WirelessDialect::Failure failure;
+    TAVOSettingInfo info;
+    std::int32_t status;
+    std::vector<std::string> authentications, encryptions;
+    bool switchedBack;
+  };
+  TAVOSettingInfo wep = personal(1, 2, false);
+  wep.userSettings.setWEPKey("abcde");
+  TAVOSettingInfo advanced = personal(3, 4, true);
+  advanced.isAdvanced = true;
+  for (const Case& c : std::vector<Case>{
+           {"accepted at once",
+            WirelessDialect::Failure::Never,
+            personal(3, 4, true),
+            0,
+            {"3"},
+            {"4"},
+            false},
+           {"AES fails, TKIP works",
+            WirelessDialect::Failure::AES,
+            personal(3, 4, true),
+            0,
+            {"3", "3"},
+            {"4", "3"},
+            false},
+           {"open system fails, shared key works",
+            WirelessDialect::Failure::OpenSystem,
+            wep,
+            0,
+            {"1", "2"},
+            {"2", "2"},
+            false},
+           {"mixed open network fails three times",
+            WirelessDialect::Failure::Always,
+            personal(1, 4, true),
+            40,
+            {"1", "1", "2"},
+            {"4", "3", "3"},
+            true},
+           {"failure with a typed network name",
+            WirelessDialect::Failure::Always,
+            advanced,
+            40,
+            {"3", "3"},
+            {"4", "3"},
+            false},
+       }) {
+    replacePrinter();
+    printer->wireless.failure = c.failure;
+    TAVOSetupMachineController controller("XJ 100");
+    TAVOSettingInfo info = c.info;
+    EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), c.status) << c.name;
+    EXPECT_EQ(written("458881"), c.authentications) << c.name;
+    EXPECT_EQ(written("458880"), c.encryptions) << c.name;
+    EXPECT_EQ(written("458971.2"),
+              std::vector<std::string>(c.authentications.size(), "00-80-92-3A-5B-7C"));
+    std::vector<std::string> wired(c.authentications.size(), "0");
+    if (c.switchedBack) wired.push_back("1");
+    EXPECT_EQ(written("459138.1"), wired) << c.name;
+    EXPECT_EQ(printer->wireless.settingJobs(), static_cast<int>(c.authentications.size()));
+    // The adjusted methods stay in the record.
+    EXPECT_EQ(std::to_string(info.userSettings.authentication), c.authentications.back());
+    EXPECT_EQ(std::to_string(info.userSettings.encryption), c.encryptions.back());
+  }
+}
+
+TEST_F(SetupMachineTest, ProgressPollsEveryFifteenSecondsUntilTheVerdict) {
+  printer->wireless.settingPolls = 5;
+  TAVOSetupMachine machine("XJ 100");
+  TAVOSettingInfo info = personal(3, 4, false);
+  EXPECT_EQ(machine.setAndGetStatusWirelessNetworkSetting(info), 0);
+  EXPECT_EQ(sleepsOf(15s), 5u);
+
+  // A machine still working after 12 polls: the report code is read and the wired interface
+  // switched back on.
+  replacePrinter();
+  printer->wireless.settingPolls = 13;
+  TAVOSetupMachine slow("XJ 100");
+  std::size_t before = sleepsOf(15s);
+  // Its report code 0 is no success: the status is the unreadable-code 2.
+  printer->wireless.reportCode = 0;
+  EXPECT_EQ(slow.setAndGetStatusWirelessNetworkSetting(info), 2);
+  EXPECT_EQ(sleepsOf(15s) - before, 12u);
+  EXPECT_EQ(written("459138.1"), (std::vector<std::string>{"0", "1"}));
+}
+
+TEST_F(SetupMachineTest, UnreachableAndNoWirelessOption) {
+  TAVOSettingInfo info = personal(3, 4, false);
+  printer->wireless.hasWirelessOption = false;
+  TAVOSetupMachineController controller("XJ 100");
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), -2);
+  usb.detach(printer);
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), -1);
+}
+
+TEST_F(SetupMachineTest, KeysReachOnlyTheMachine) {
+  LogCapture log;
+  TAVOSetupMachineController controller("XJ 100");
+  TAVOSettingInfo info = personal(3, 4, false);
+  info.userSettings.networkKey = std::string(40, 'k');
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), 0);
+  const std::string keyHex = "6b-6b-6b";
+  EXPECT_NE(printer->written().find(keyHex), std::string::npos);
+  for (const std::string& line : printer->pjl.commands())
+    EXPECT_EQ(line.find(keyHex), std::string::npos) << line;
+  EXPECT_TRUE(std::find(printer->pjl.commands().begin(), printer->pjl.commands().end(),
+                        "@PJL DEFAULT OBJVTNET=458890.0 (value of 96 characters)") !=
+              printer->pjl.commands().end());
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("6b"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vt
