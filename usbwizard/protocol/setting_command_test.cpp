@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "usbwizard/protocol/setup_machine.h"
+#include "usbwizard/protocol/wireless_jobs.h"
 
 namespace vt {
 namespace {
@@ -172,6 +175,33 @@ TEST(SettingCommandTest, LongEnterpriseNamesAreSplitButPasswordsNever) {
                                       "459338.0", "459338.1"}));
   EXPECT_EQ(entries[9].second, "=-75-75-75-75-75-75-75-75");
   EXPECT_EQ(entries[10].second.size(), 40u * 3 - 1);  // 40 bytes, never split
+}
+
+TEST(SettingCommandTest, MaskedBodyHidesEveryKey) {
+  TAVOSettingInfo s = network(13, 4);
+  s.userSettings.userID = "alice";
+  s.userSettings.userKey = "hunter2";
+  s.userSettings.serverCertificate = 0;
+  std::string body =
+      TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+  s = network(3, 4);
+  s.userSettings.networkKey = std::string(40, 'k');
+  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+  s = network(2, 2);
+  s.userSettings.setWEPKey("abcde");
+  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+  std::string masked = TAVOMaskedSettingBody(body);
+  for (const char* line :
+       {"@PJL DEFAULT OBJVTNET=\"459378:********\"", "@PJL DEFAULT OBJVTNET=\"458890.0:********\"",
+        "@PJL DEFAULT OBJVTNET=\"458890.1:********\"",
+        "@PJL DEFAULT OBJVTNET=\"458889.1:********\"",
+        "@PJL DEFAULT OBJVTNET=\"459377:61-6c-69-63-65\""}) {
+    EXPECT_NE(masked.find(line), std::string::npos) << line;
+  }
+  for (const char* secret : {"68-75-6e", "6b-6b", "61-62-63-64-65"})
+    EXPECT_EQ(masked.find(secret), std::string::npos) << secret;
+  EXPECT_EQ(std::count(masked.begin(), masked.end(), '\n'),
+            std::count(body.begin(), body.end(), '\n'));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int3
 }
 
 platform::USBReturn TAVOSetupMachine::sendSettingCommand(std::string_view body) {
+  if (onSettingJob) onSettingJob(body);
   return mController.sendString(TAVOMakeJob(body));
 }
 

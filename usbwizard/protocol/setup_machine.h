@@ -4,6 +4,7 @@
 // chosen settings with the machine's verdict, its retries and the switch back to wired.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ class TAVOSetupMachine {
   static std::int64_t leadingInteger(std::string_view text);
 
   TAVOUSBCommunicatorController& controller() { return mController; }
+  // Told the body of every setting job before it is sent (for diagnostics).
+  std::function<void(std::string_view body)> onSettingJob;
 
  private:
   std::optional<std::string> exchange(std::string_view body);

@@ -1,6 +1,7 @@
 #include "usbwizard/protocol/wireless_jobs.h"
 
 #include "devices/pjl/pjl_utility.h"
+#include "foundation/split.h"
 
 namespace vt {
 
@@ -8,6 +9,22 @@ bool TAVOIsSecretObject(std::string_view object) {
   std::string_view base = object.substr(0, object.find('.'));
   // 458889.1 is WEP key 1; 458890 the pre-shared key or pass phrase; 459378 the user password.
   return base == "458889" || base == "458890" || base == "459378";
+}
+
+std::string TAVOMaskedSettingBody(std::string_view body) {
+  constexpr std::string_view kWrite = "@PJL DEFAULT OBJVTNET=\"";
+  std::string masked;
+  for (std::string_view line : splitText(body, "\r\n")) {
+    if (!masked.empty()) masked += "\r\n";
+    std::size_t colon = line.find(':');
+    if (line.starts_with(kWrite) && colon != std::string_view::npos &&
+        TAVOIsSecretObject(line.substr(kWrite.size(), colon - kWrite.size()))) {
+      masked += std::string(line.substr(0, colon + 1)) + "********\"";
+    } else {
+      masked += line;
+    }
+  }
+  return masked;
 }
 
 std::string TAVOMakeJob(std::string_view body) {

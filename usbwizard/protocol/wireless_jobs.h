@@ -23,6 +23,9 @@ inline constexpr std::string_view kTAVOSwitchToWiredCommand =
 // halves); their values are never logged or shown.
 bool TAVOIsSecretObject(std::string_view object);
 
+// A setting job's body with the values of secret objects written "********".
+std::string TAVOMaskedSettingBody(std::string_view body);
+
 // The frame around a body: ESC "%-12345X@PJL" CR LF, the body, ESC "%-12345X".
 std::string TAVOMakeJob(std::string_view body);
 

@@ -1,0 +1,48 @@
+// vtdiag tavo as a technician runs it, on a machine without a USB bus.
+
+#include <gtest/gtest.h>
+
+#include "foundation/plist.h"
+#include "foundation/process.h"
+#include "foundation/test_folder.h"
+
+namespace {
+
+vt::ProcessResult run(const std::vector<std::string>& arguments, std::string& output) {
+  return vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, output);
+}
+
+TEST(VtdiagTAVO, NoBusNoMachine) {
+  std::string output;
+  vt::ProcessResult r = run({"tavo", "list"}, output);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(output, "");
+  r = run({"tavo", "option", "XJ 100"}, output);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(output, "");
+  vt::TestFolder folder;
+  std::string settings = folder.path("settings.plist");
+  ASSERT_TRUE(vt::writePlistAtomically(settings, vt::Value(vt::Dict{{"ssid", "Home"}})));
+  r = run({"tavo", "set", "XJ 100", settings}, output);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(output, "-1\n");
+}
+
+TEST(VtdiagTAVO, BadArgumentsGiveTheUsageStatus) {
+  vt::TestFolder folder;
+  std::string notSettings = folder.path("list.plist");
+  ASSERT_TRUE(vt::writePlistAtomically(notSettings, vt::Value(vt::Array{})));
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"tavo"},
+                                                    {"tavo", "list", "x"},
+                                                    {"tavo", "option"},
+                                                    {"tavo", "scan"},
+                                                    {"tavo", "set", "XJ 100"},
+                                                    {"tavo", "set", "XJ 100", "/no/such.plist"},
+                                                    {"tavo", "set", "XJ 100", notSettings},
+                                                    {"tavo", "join"}}) {
+    std::string output;
+    EXPECT_EQ(run(arguments, output).exitStatus, 2) << arguments.back();
+  }
+}
+
+}  // namespace
