@@ -61,6 +61,23 @@ void VTUSBController::closePipes() {
   m_inf.reset();
 }
 
+void VTUSBController::selectAlternateSetting(std::uint8_t setting) {
+  if (!m_inf) return;
+  std::uint8_t alternate = 0;
+  USBDeviceRequest getInterface{0x81, 0x0A, 0, 0, 1, &alternate};
+  USBReturn r = m_inf->controlRequest(getInterface);
+  if (r == kUSBReturnSuccess && alternate != setting) {
+    USBDeviceRequest setInterface{0x01, 0x0B, setting, 0, 0, nullptr};
+    r = m_inf->controlRequest(setInterface);
+  }
+  if (r == kUSBPipeStalled) {
+    clearEndpoints();
+  } else if (r != kUSBReturnSuccess) {
+    m_inf->close();
+    m_inf.reset();
+  }
+}
+
 USBReturn VTUSBController::dealWithPipes() {
   if (!m_inf) return kUSBReturnNotOpen;
   m_bulkPipeOut = m_bulkPipeIn = m_intPipeIn = 0;

@@ -33,6 +33,10 @@ class VTUSBController {
   platform::USBReturn clearEndpointStall(std::uint8_t pipeRef);
   void clearEndpoints();  // bulk IN, then bulk OUT
   void closePipes();      // clearEndpoints, then close and release interface 0
+  // Selects the alternate setting of the held interface when it is in another (GET_INTERFACE,
+  // then SET_INTERFACE); a stalled reply clears the endpoints, any other failure closes and
+  // forgets the interface.
+  void selectAlternateSetting(std::uint8_t setting);
   // Records the first bulk IN, bulk OUT and interrupt IN pipes of the held interface.
   platform::USBReturn dealWithPipes();
 

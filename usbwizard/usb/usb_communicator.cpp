@@ -102,21 +102,7 @@ USBReturn TAVOUSBCommunicator::dealWithDevice(USBDevice& device) {
     dealWithInterface(interface);
     if (m_inf) break;
   }
-  if (m_inf) {
-    std::uint8_t alternate = 0;
-    USBDeviceRequest getInterface{0x81, 0x0A, 0, 0, 1, &alternate};
-    USBReturn r = m_inf->controlRequest(getInterface);
-    if (r == kUSBReturnSuccess && alternate != 0) {
-      USBDeviceRequest setInterface{0x01, 0x0B, 0, 0, 0, nullptr};
-      r = m_inf->controlRequest(setInterface);
-    }
-    if (r == kUSBPipeStalled) {
-      clearEndpoints();
-    } else if (r != kUSBReturnSuccess) {
-      m_inf->close();
-      m_inf.reset();
-    }
-  }
+  selectAlternateSetting(0);
   device.close();
   return m_inf ? kUSBReturnSuccess : kNotFound;
 }
