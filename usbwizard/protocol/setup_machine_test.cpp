@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
 #include "usbwizard/protocol/wireless_jobs.h"
 
@@ -44,7 +44,7 @@ class SetupMachineTest : public ::testing::Test {
   }
 
   FakeClock clock;
-  platform::FakeUSB usb;
+  sim::FakeUSB usb;
   std::shared_ptr<USBPrinter> printer;
 };
 

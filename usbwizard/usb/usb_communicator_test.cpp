@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "platform/fake/fake_usb.h"
+#include "sim/fake/fake_usb.h"
 #include "usbwizard/usb/usb_communicator_controller.h"
 
 namespace vt {
@@ -43,7 +43,7 @@ class USBCommunicatorTest : public ::testing::Test {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), d));
   }
   FakeClock clock;
-  FakeUSB usb;
+  sim::FakeUSB usb;
 };
 
 // Which devices are listed, under which URI: this wizard's identifier rules (no trimming, later
