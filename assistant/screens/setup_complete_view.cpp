@@ -16,6 +16,25 @@ QString qtext(const char* key, const char* fallback) {
   return QString::fromStdString(gui::localizedString(key, fallback));
 }
 
+std::string printQueueSentence(const platform::PrintQueueSetupResult& result) {
+  if (result.ok()) {
+    std::string text = gui::localizedString(
+        "INST_TXT_PRINTQUEUE_READY",
+        "Your machine is ready to print: choose the printer “%@” when you print.");
+    std::size_t at = text.find("%@");
+    if (at != std::string::npos) text.replace(at, 2, result.queueName);
+    return text;
+  }
+  if (result.status == platform::PrintQueueStatus::SchedulerDown) {
+    return gui::localizedString("INST_TXT_PRINTQUEUE_NOSCHEDULER",
+                                "The printing service of this computer is not running: start it, "
+                                "then add the machine in the printer settings of your system.");
+  }
+  return gui::localizedString("INST_TXT_PRINTQUEUE_FAILED",
+                              "The machine could not be added to your printers: add it in the "
+                              "printer settings of your system.");
+}
+
 }  // namespace
 
 SetupCompleteView::SetupCompleteView() : Screen(kSetupCompleteView) {}
@@ -35,6 +54,7 @@ void SetupCompleteView::awakeFromNib() {
   for (const auto& t : texts) {
     if (auto* label = outlet<QLabel>(t.outlet)) label->setText(qtext(t.key, t.fallback));
   }
+  if (auto* label = outlet<QLabel>("printQueueText")) label->hide();
   if (auto* button = outlet<QPushButton>("mobileAppButton")) {
     setButtonImage(*button, "download_mobileapp");
     QObject::connect(button, &QPushButton::clicked, this, [this] { mobileAppBtnAction(); });
@@ -63,6 +83,14 @@ void SetupCompleteView::hiddleMobileAppSetup(bool hidden) {
   for (const char* name : {"onlyOnlineRegistration", "onlyOnlineRegistrationButton"}) {
     if (auto* control = outlet<QWidget>(name)) control->setHidden(!hidden);
   }
+}
+
+void SetupCompleteView::setPrintQueue(
+    const std::optional<platform::PrintQueueSetupResult>& result) {
+  auto* label = outlet<QLabel>("printQueueText");
+  if (!label) return;
+  label->setText(result ? QString::fromStdString(printQueueSentence(*result)) : QString());
+  label->setHidden(!result);
 }
 
 void SetupCompleteView::openRegistration() {

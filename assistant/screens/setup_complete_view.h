@@ -1,6 +1,6 @@
 #pragma once
-// The completion screen: setup complete, online product registration and, for most media, the
-// mobile-setup offer that opens the mobile-setup window.
+// The completion screen: setup complete, the chosen machine's print queue, online product
+// registration and, for most media, the mobile-setup offer that opens the mobile-setup window.
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assistant/screens/screen.h"
+#include "platform/print_queue_setup.h"
 
 namespace vt {
 
@@ -20,6 +21,9 @@ class SetupCompleteView : public Screen {
   // true: only the registration offer; false: the mobile offer beside the registration.
   void hiddleMobileAppSetup(bool hidden);
   bool mobileAppSetupHidden() const { return mobileAppSetupHidden_; }
+  // The sentence about the machine's print queue: ready to print with the queue's name, or what
+  // to do instead; none hides it (no queue was asked for).
+  void setPrintQueue(const std::optional<platform::PrintQueueSetupResult>& result);
 
   void onlineRegistrationBtnAction() { openRegistration(); }
   void onlyRegistrationBtnAction() { openRegistration(); }

@@ -61,6 +61,37 @@ TEST_F(SetupCompleteViewTest, TwoArrangementsWithAndWithoutTheMobileOffer) {
   }
 }
 
+TEST_F(SetupCompleteViewTest, SaysWhetherTheMachineIsReadyToPrint) {
+  using platform::PrintQueueStatus;
+  std::string ready = englishText("INST_TXT_PRINTQUEUE_READY");
+  ready.replace(ready.find("%@"), 2, "Vantrel_ZX-310");
+  struct Case {
+    std::optional<platform::PrintQueueSetupResult> result;
+    std::string sentence;  // empty: hidden
+  };
+  const Case cases[] = {
+      {platform::PrintQueueSetupResult{PrintQueueStatus::Done, "Vantrel_ZX-310", true, ""}, ready},
+      {platform::PrintQueueSetupResult{PrintQueueStatus::SchedulerDown, "", false, "down"},
+       englishText("INST_TXT_PRINTQUEUE_NOSCHEDULER")},
+      {platform::PrintQueueSetupResult{PrintQueueStatus::NotAllowed, "", false, "declined"},
+       englishText("INST_TXT_PRINTQUEUE_FAILED")},
+      {platform::PrintQueueSetupResult{PrintQueueStatus::Refused, "", false, "refused"},
+       englishText("INST_TXT_PRINTQUEUE_FAILED")},
+      {std::nullopt, ""},
+  };
+  auto view = loadAs<SetupCompleteView>(kSetupCompleteView);
+  view->show();
+  EXPECT_FALSE(view->findChild<QWidget*>("printQueueText")->isVisible());
+  for (const Case& c : cases) {
+    view->setPrintQueue(c.result);
+    EXPECT_EQ(view->findChild<QWidget*>("printQueueText")->isVisible(), !c.sentence.empty())
+        << c.sentence;
+    if (!c.sentence.empty()) {
+      EXPECT_EQ(labelText(*view, "printQueueText"), c.sentence);
+    }
+  }
+}
+
 TEST_F(SetupCompleteViewTest, ButtonsOpenTheRegistrationAndAskForTheMobileWindow) {
   auto view = loadAs<SetupCompleteView>(kSetupCompleteView);
   view->setURL("https://reg.example/index.cgi?lang=en&prod=DX-2700&sn=E12345");
