@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <algorithm>
 
 #include "assistant/e2e/assistant_run.h"
@@ -22,6 +23,14 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr char kDriverPackage[] = "Drivers/vantrel-sample-driver_1.0_all.deb";
+constexpr char kZXPPD[] = "/usr/share/ppd/vantrel/Vantrel-ZX.ppd";
+
+// The completion screen's sentence about the print queue; empty while it is hidden.
+std::string printQueueSentence(AssistantRun& run) {
+  Screen* s = run.navigator().currentScreen();
+  auto* label = s ? s->findChild<QLabel*>("printQueueText") : nullptr;
+  return label && !label->isHidden() ? label->text().toStdString() : std::string();
+}
 
 // Agreement, then the model.
 void startWithModel(AssistantRun& run, const std::string& model, bool recordUsage = false) {
@@ -40,10 +49,14 @@ void passAppStore(AssistantRun& run) {
   run.clickNext();
 }
 
-// From the App Store screen past the installation to Close on the completion screen.
-void installAndClose(AssistantRun& run) {
+// From the App Store screen past the installation to Close on the completion screen, which says
+// that the machine is ready to print with its queue's name.
+void installAndClose(AssistantRun& run, const std::string& queueName) {
   ASSERT_NO_FATAL_FAILURE(passAppStore(run));
   ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
+  EXPECT_TRUE(run.waitFor([&] { return !printQueueSentence(run).empty(); }));
+  EXPECT_THAT(printQueueSentence(run), HasSubstr("ready to print"));
+  EXPECT_THAT(printQueueSentence(run), HasSubstr(queueName));
   run.clickNext();
   ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
   EXPECT_THAT(run.terminations(), ElementsAre(0));
@@ -66,15 +79,18 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
     EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-120"));
     ASSERT_TRUE(run.chooseDevice("Vantrel ZX-120"));
     run.clickNext();
-    ASSERT_NO_FATAL_FAILURE(installAndClose(run));
+    ASSERT_NO_FATAL_FAILURE(installAndClose(run, "Vantrel_ZX-120"));
 
     std::vector<std::string> log = run.simulatorLog();
-    // The device ID over USB, the firmware over PJL, the store page, the medium's package, and
-    // the thank-you page at Close.
+    // The device ID over USB, the firmware over PJL, the store page, the medium's package, its
+    // print queue, and the thank-you page at Close.
     EXPECT_THAT(log, Contains(StartsWith("usb zx120 control 0xa1 0x0")));
     EXPECT_THAT(log, Contains("usb zx120 pjl @PJL INFO VTFIRMWARE"));
     EXPECT_THAT(log, Contains("open https://apps.vantrel.example/us/app/pixora/id1000001"));
     EXPECT_THAT(log, Contains("install " + run.mediumPath(kDriverPackage)));
+    EXPECT_THAT(log, Contains(std::string("print-queue add Vantrel_ZX-120 "
+                                          "usb://Vantrel/ZX-120?serial=E73100A1B2 ") +
+                              kZXPPD));
     EXPECT_THAT(log, Contains(StartsWith("open https://www.vantrel.example/thanks/?")));
 
     ASSERT_TRUE(uploadsFinished());
@@ -151,11 +167,13 @@ TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-310 wired"));
   ASSERT_TRUE(run.chooseDevice("Vantrel ZX-310 wired"));
   run.clickNext();
-  ASSERT_NO_FATAL_FAILURE(installAndClose(run));
+  ASSERT_NO_FATAL_FAILURE(installAndClose(run, "Vantrel_ZX-310"));
   std::vector<std::string> log = run.simulatorLog();
   EXPECT_THAT(log, Contains("dnssd browse _pdl-datastream._tcp"));
   EXPECT_THAT(log, Contains("dnssd resolve Vantrel ZX-310 wired._pdl-datastream._tcp"));
   EXPECT_THAT(log, Contains("install " + run.mediumPath(kDriverPackage)));
+  EXPECT_THAT(log, Contains(StartsWith(
+                       "print-queue add Vantrel_ZX-310 dnssd://Vantrel%20ZX-310%20wired.")));
   // Its device-log service was already on: nothing was written to it.
   EXPECT_THAT(log, Not(Contains(HasSubstr(" set "))));
 }

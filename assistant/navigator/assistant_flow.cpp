@@ -105,6 +105,16 @@ FlowStep AssistantFlow::leaveAppStore() const {
   return step;
 }
 
+std::optional<Dict> AssistantFlow::printQueueModel() const {
+  if (!device_) return std::nullopt;
+  Dict model = VTLMOSXModel::initWithName(device_->text(kVTDeviceModelName));
+  if (model.text(kModelPPDPath).empty() && choosedModel_) {
+    Dict chosen = VTLMOSXModel::initWithName(*choosedModel_);
+    if (!chosen.text(kModelPPDPath).empty()) return chosen;
+  }
+  return model;
+}
+
 bool AssistantFlow::deviceLogSupported() const {
   if (!device_) return false;
   return asciiLowercase(device_->text(kVTDeviceUSBMFG)) ==

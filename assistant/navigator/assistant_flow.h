@@ -116,6 +116,10 @@ class AssistantFlow {
   // The App Store screen: the store address and the application's bundle identifier.
   std::optional<std::string> appStoreURL() const;
   std::string appStoreBundleID() const;
+  // Once the driver package has installed: the model information of the chosen machine's print
+  // queue (its record's model; the chosen model when the record's names no PPD); none without a
+  // chosen machine.
+  std::optional<Dict> printQueueModel() const;
   // The completion screen hides the mobile-application setup for USB-only media and labels.
   bool completionHidesMobileSetup() const;
   // The Settings menu's device-log item: shown unless the medium is a label printer's, enabled

@@ -10,6 +10,7 @@
 #include "assistant/catalog/test_medium.h"
 #include "assistant/catalog/url_settings.h"
 #include "assistant/catalog/vt_lmosx_cd.h"
+#include "assistant/catalog/vt_lmosx_model.h"
 #include "assistant/screens/screen_names.h"
 #include "assistant/screens/screen_test_support.h"
 #include "devices/device/device_keys.h"
@@ -188,6 +189,42 @@ TEST_F(AssistantFlowTest, TheAppStoreStepInstallsThenTheDeviceLogAndFirmwareDeci
   thankYou.openThankYouPage = true;
   EXPECT_EQ(tool.leave(kSetupCompleteView), thankYou);
   EXPECT_EQ(tool.leave("NoSuchView"), kind(FlowStep::Kind::Close));
+}
+
+TEST_F(AssistantFlowTest, ThePrintQueueTakesTheChosenMachinesModelAndItsPPD) {
+  auto flowWithPPDs = [this] {
+    AssistantFlow flow = flowFor(Dict{{"Vantrel PX-1", interfaces(true, false, false)},
+                                      {"Vantrel PX-2", interfaces(true, true, false)}});
+    EXPECT_TRUE(medium.writeModelInfo(Dict{
+        {"Model", Dict{{"Vantrel PX-1", Dict{{"PPD", "/usr/share/ppd/vantrel/PX-1.ppd"}}},
+                       {"Vantrel PX-2", Dict{{"PPD", "/usr/share/ppd/vantrel/PX-2.ppd"}}}}}}));
+    return flow;
+  };
+  // No machine chosen: no queue.
+  AssistantFlow none = flowWithPPDs();
+  none.leaveChooseDevice(std::nullopt);
+  EXPECT_FALSE(none.printQueueModel());
+  struct Case {
+    const char* what;
+    std::optional<std::string> chosenModel;
+    std::string recordModel;
+    std::string ppd;
+  };
+  const Case cases[] = {
+      {"the record's model", "Vantrel PX-1", "Vantrel PX-2", "/usr/share/ppd/vantrel/PX-2.ppd"},
+      {"a record's model the medium does not know", "Vantrel PX-1", "PX-1 (Office)",
+       "/usr/share/ppd/vantrel/PX-1.ppd"},
+      {"neither names a PPD", std::nullopt, "Other", ""},
+  };
+  for (const Case& c : cases) {
+    AssistantFlow flow = flowWithPPDs();
+    if (c.chosenModel) flow.leaveModelList(c.chosenModel);
+    flow.leaveChooseDevice(
+        Dict{{kVTDeviceModelName, c.recordModel}, {kVTDeviceDeviceURI, "usb://Vantrel/X?serial=1"}});
+    std::optional<Dict> model = flow.printQueueModel();
+    ASSERT_TRUE(model) << c.what;
+    EXPECT_EQ(model->text(kModelPPDPath), c.ppd) << c.what;
+  }
 }
 
 TEST_F(AssistantFlowTest, AnEmptyWirelessSearchStartsTheWizardOnceThenAlerts) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "assistant/catalog/vt_lmosx_cd.h"
+#include "assistant/install/device_print_queue.h"
 #include "assistant/install/os_support_check.h"
 #include "assistant/install/package_launcher.h"
 #include "assistant/logging/log_agreement.h"
@@ -78,6 +79,7 @@ LumoraOSXAppDelegate::Services LumoraOSXAppDelegate::defaultServices() {
     return urlFromText(getThankYouPageURL(catalog, urlSettings, device));
   };
   s.launchPackage = [] { PackageLauncher(VTInstallerInfo()).launchPackage(); };
+  s.setUpPrintQueue = setUpDevicePrintQueue;
   s.runModal = [](const gui::Alert& alert) { return gui::runModal(alert); };
   s.terminate = [](int status) { QCoreApplication::exit(status); };
   return s;
@@ -615,6 +617,7 @@ void LumoraOSXAppDelegate::showSetupCompleteView() {
     view->setURL(services_.onlineRegistrationLink(flow_.catalog(), flow_.urlSettings(),
                                                   flow_.device() ? &*flow_.device() : nullptr));
     view->hiddleMobileAppSetup(flow_.completionHidesMobileSetup());
+    view->setPrintQueue(printQueue_);
   }
 }
 
@@ -684,6 +687,12 @@ void LumoraOSXAppDelegate::beginInstallDevice() {
 
 void LumoraOSXAppDelegate::performInstallDevice() {
   services_.launchPackage();
+  if (std::optional<Dict> model = flow_.printQueueModel()) {
+    printQueue_ = services_.setUpPrintQueue(*flow_.device(), *model);
+    // The completion screen may already be the one the window comes back with.
+    if (auto* view = screenAs<SetupCompleteView>(currentScreen(), kSetupCompleteView))
+      view->setPrintQueue(printQueue_);
+  }
   moveAppToFront();
 }
 

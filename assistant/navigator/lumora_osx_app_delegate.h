@@ -23,6 +23,7 @@
 #include "foundation/life_guard.h"
 #include "foundation/value.h"
 #include "gui/alert.h"
+#include "platform/print_queue_setup.h"
 
 namespace vt {
 
@@ -47,6 +48,11 @@ class LumoraOSXAppDelegate : public QObject {
         thankYouPageURL;
     // Runs the driver package and returns when the installer has quit.
     std::function<void()> launchPackage;
+    // Then the chosen machine's print queue, for the record and its model's information; none
+    // when nothing was asked.
+    std::function<std::optional<platform::PrintQueueSetupResult>(const Dict& device,
+                                                                 const Dict& model)>
+        setUpPrintQueue;
     // Shows a modal alert and returns the button's result; shows a sheet on the main window.
     std::function<int(const gui::Alert&)> runModal;
     std::function<void(const gui::Alert&, std::function<void(int)>)> beginSheet;
@@ -164,6 +170,9 @@ class LumoraOSXAppDelegate : public QObject {
     std::optional<std::string> url = std::string();
   };
   std::shared_ptr<FirmUpdateURL> firmUpdateURL_ = std::make_shared<FirmUpdateURL>();
+  // The chosen machine's print queue once the driver package has installed; the completion
+  // screen tells it.
+  std::optional<platform::PrintQueueSetupResult> printQueue_;
   QPointer<ChooseDeviceView> mChooseDeviceViewController;
   std::atomic<bool> skyloomRunning_{false};
   std::atomic<bool> searchWaiting_{false};

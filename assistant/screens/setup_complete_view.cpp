@@ -6,6 +6,7 @@
 #include "assistant/screens/screen_image.h"
 #include "assistant/screens/screen_names.h"
 #include "foundation/notification_center.h"
+#include "foundation/placeholders.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 
@@ -18,12 +19,11 @@ QString qtext(const char* key, const char* fallback) {
 
 std::string printQueueSentence(const platform::PrintQueueSetupResult& result) {
   if (result.ok()) {
-    std::string text = gui::localizedString(
-        "INST_TXT_PRINTQUEUE_READY",
-        "Your machine is ready to print: choose the printer “%@” when you print.");
-    std::size_t at = text.find("%@");
-    if (at != std::string::npos) text.replace(at, 2, result.queueName);
-    return text;
+    return fillPlaceholders(
+        gui::localizedString(
+            "INST_TXT_PRINTQUEUE_READY",
+            "Your machine is ready to print: choose the printer “%@” when you print."),
+        {result.queueName});
   }
   if (result.status == platform::PrintQueueStatus::SchedulerDown) {
     return gui::localizedString("INST_TXT_PRINTQUEUE_NOSCHEDULER",
