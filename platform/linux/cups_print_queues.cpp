@@ -24,7 +24,7 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
   return nullptr;
 }
 
-Connection connect(const std::string& server) {
+Connection connect(const std::string& server, double limitSeconds) {
   std::string host = server.empty() ? cupsServer() : server;
   int port = ippPort();
   if (!host.empty() && host[0] != '/') {
@@ -35,8 +35,11 @@ Connection connect(const std::string& server) {
     }
   }
   cupsSetPasswordCB2(noPassword, nullptr);
-  return Connection(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
-                                 HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr));
+  Connection http(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
+                               1, static_cast<int>(limitSeconds * 1000), nullptr));
+  // A scheduler that stops answering ends the request instead of holding the caller.
+  if (http) httpSetTimeout(http.get(), limitSeconds, nullptr, nullptr);
+  return http;
 }
 
 bool refusedForRights(ipp_status_t status) {
@@ -53,13 +56,15 @@ PrintQueueOutcome schedulerDown(const std::string& server) {
   return failure(PrintQueueStatus::SchedulerDown, "no print scheduler answers at " + server);
 }
 
-// The outcome of a request that gave no success status.
-PrintQueueOutcome requestFailure(const std::string& server) {
+// The outcome of a request that gave no success status. Without a response, an internal error
+// is the library's own: the connection broke or the scheduler fell silent.
+PrintQueueOutcome requestFailure(const std::string& server, bool answered) {
   ipp_status_t status = cupsLastError();
   std::string text = cupsLastErrorString() ? cupsLastErrorString() : ippErrorString(status);
-  if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+  if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+      (!answered && status == IPP_STATUS_ERROR_INTERNAL)) {
     return failure(PrintQueueStatus::SchedulerDown,
-                   "the print scheduler at " + server + " is unavailable: " + text);
+                   "the print scheduler at " + server + " does not answer: " + text);
   }
   if (refusedForRights(status)) return failure(PrintQueueStatus::NotAllowed, text);
   return failure(PrintQueueStatus::Refused, "the print scheduler refused: " + text);
@@ -83,7 +88,7 @@ std::string CupsPrintQueues::serverText() const {
 }
 
 std::optional<std::vector<PrintQueue>> CupsPrintQueues::queues(PrintQueueOutcome& outcome) {
-  Connection http = connect(server_);
+  Connection http = connect(server_, limit_.count());
   if (!http) {
     outcome = schedulerDown(serverText());
     logFormat("! %s", outcome.message.c_str());
@@ -100,7 +105,7 @@ std::optional<std::vector<PrintQueue>> CupsPrintQueues::queues(PrintQueueOutcome
   // A scheduler without any queue answers "not found".
   if (!response || (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
                     cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
-    outcome = requestFailure(serverText());
+    outcome = requestFailure(serverText(), response != nullptr);
     logFormat("! the print queues cannot be listed: %s", outcome.message.c_str());
     return std::nullopt;
   }
@@ -132,7 +137,7 @@ PrintQueueOutcome CupsPrintQueues::addQueue(const NewPrintQueue& queue) {
     logFormat("! print queue %s not added: %s", queue.name.c_str(), outcome.message.c_str());
     return outcome;
   }
-  Connection http = connect(server_);
+  Connection http = connect(server_, limit_.count());
   if (!http) {
     PrintQueueOutcome outcome = schedulerDown(serverText());
     logFormat("! print queue %s not added: %s", queue.name.c_str(), outcome.message.c_str());
@@ -160,7 +165,7 @@ PrintQueueOutcome CupsPrintQueues::addQueue(const NewPrintQueue& queue) {
     logFormat("print queue %s added for %s", queue.name.c_str(), queue.deviceURI.c_str());
     return PrintQueueOutcome{};
   }
-  PrintQueueOutcome outcome = requestFailure(serverText());
+  PrintQueueOutcome outcome = requestFailure(serverText(), response != nullptr);
   if (outcome.status == PrintQueueStatus::NotAllowed) {
     logFormat("print queue %s: the scheduler asks for administrator rights (%s)",
               queue.name.c_str(), outcome.message.c_str());

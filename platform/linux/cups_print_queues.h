@@ -3,6 +3,7 @@
 // CUPS-Add-Modify-Printer to the local scheduler. When the scheduler will not let this user add
 // a queue, lpadmin runs with administrator rights (pkexec), by argument vector.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ class CupsPrintQueues : public PrintQueues {
                                      const std::vector<std::string>& arguments);
 
   // server: the scheduler's socket path or "host:port"; empty: the desktop's own scheduler.
-  explicit CupsPrintQueues(std::string server = {}, ElevatedRunner elevated = runWithPkexec)
-      : server_(std::move(server)), elevated_(std::move(elevated)) {}
+  // limit: how long the connection and each silence of the scheduler may last.
+  explicit CupsPrintQueues(std::string server = {}, ElevatedRunner elevated = runWithPkexec,
+                           std::chrono::duration<double> limit = std::chrono::seconds(30))
+      : server_(std::move(server)), elevated_(std::move(elevated)), limit_(limit) {}
 
   std::optional<std::vector<PrintQueue>> queues(PrintQueueOutcome& outcome) override;
   PrintQueueOutcome addQueue(const NewPrintQueue& queue) override;
@@ -33,6 +36,7 @@ class CupsPrintQueues : public PrintQueues {
 
   std::string server_;
   ElevatedRunner elevated_;
+  std::chrono::duration<double> limit_;
 };
 
 inline constexpr char kLpadminPath[] = "/usr/sbin/lpadmin";

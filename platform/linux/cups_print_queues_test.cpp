@@ -3,11 +3,16 @@
 #include "platform/linux/cups_print_queues.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "foundation/log.h"
 #include "foundation/test_folder.h"
-#include "platform/print_queue_setup.h"
 #include "platform/cupsd_test_scheduler.h"
+#include "platform/print_queue_setup.h"
 
 namespace vt::platform {
 namespace {
@@ -119,6 +124,25 @@ TEST(CupsPrintQueues, ASchedulerThatIsDownIsALoggedFailure) {
   EXPECT_EQ(r.queueName, "");
   EXPECT_TRUE(log.contains("! no print scheduler answers at " + folder.path("cups.sock")));
   EXPECT_TRUE(cups.calls.empty());
+}
+
+TEST(CupsPrintQueues, ASchedulerThatStopsAnsweringEndsTheRequest) {
+  // A socket that takes connections and never answers them.
+  TestFolder folder;
+  int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = folder.path("cups.sock");
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  CupsPrintQueues cups(path, nullptr, std::chrono::milliseconds(300));
+  PrintQueues* previous = setPrintQueues(&cups);
+  PrintQueueSetupResult r =
+      setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "", SAMPLE_PPD);
+  setPrintQueues(previous);
+  close(silent);
+  EXPECT_EQ(r.status, PrintQueueStatus::SchedulerDown) << r.message;
 }
 
 TEST(CupsPrintQueues, WithoutTheRightLpadminRunsElevatedByArgumentVector) {
