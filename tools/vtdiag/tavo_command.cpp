@@ -6,11 +6,13 @@
 // vtdiag tavo set MODEL SETTINGS.plist: writes the settings (a dictionary of the wizard's user
 // settings by field name, and optionally "macAddress", "isSimpleWiz", "isAdvanced") and prints
 // the setting status as the last line. The job bodies go to standard error, keys as "********".
+// With --simulator SOCKET first, the machines are vtsim's (the simulator at that socket).
 // Exit status: 0 on an answer, 1 when the machine gave none, 2 for bad arguments.
 
 #include <cstdio>
 
 #include "foundation/plist.h"
+#include "platform/simulator/platform_selection.h"
 #include "tools/vtdiag/command.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
 #include "usbwizard/protocol/wireless_jobs.h"
@@ -103,7 +105,12 @@ int set(const std::vector<std::string>& arguments) {
   return status == vt::TAVOSetupMachine::kSettingUnreachable ? 1 : 0;
 }
 
-int tavoCommand(const std::vector<std::string>& arguments) {
+int tavoCommand(std::vector<std::string> arguments) {
+  if (!arguments.empty() && arguments[0] == "--simulator") {
+    if (arguments.size() < 2) return usageError("--simulator takes the simulator's SOCKET");
+    vt::platform::installPlatformBackends({vt::platform::PlatformKind::Simulator, arguments[1]});
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+  }
   std::string action = arguments.empty() ? "" : arguments[0];
   if (action == "list") return list(arguments);
   if (action == "option") return option(arguments);
@@ -113,7 +120,7 @@ int tavoCommand(const std::vector<std::string>& arguments) {
 }
 
 const Registration registration(
-    "tavo", "tavo list | tavo option MODEL | tavo scan MODEL | tavo set MODEL SETTINGS.plist",
+    "tavo", "tavo [--simulator SOCKET] list | option MODEL | scan MODEL | set MODEL SETTINGS.plist",
     tavoCommand);
 
 }  // namespace

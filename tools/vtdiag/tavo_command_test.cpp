@@ -1,10 +1,13 @@
-// vtdiag tavo as a technician runs it, on a machine without a USB bus.
+// vtdiag tavo as a technician runs it: on a machine without a USB bus, and against a simulator.
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "foundation/plist.h"
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
+#include "sim/sim_server.h"
 
 namespace {
 
@@ -26,6 +29,26 @@ TEST(VtdiagTAVO, NoBusNoMachine) {
   r = run({"tavo", "set", "XJ 100", settings}, output);
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(output, "-1\n");
+}
+
+TEST(VtdiagTAVO, ListsAndAsksTheSimulatedMachine) {
+  vt::TestFolder folder;
+  vt::sim::Simulator simulator(vt::sim::loadScenario(
+      vt::readPlistDict(std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist")));
+  vt::sim::SimServer server(simulator);
+  ASSERT_TRUE(server.listen(folder.path("vtsim.sock")));
+  std::thread thread([&] { server.run(); });
+  std::string output;
+  vt::ProcessResult r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "list"}, output);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(output, "usb://Vantrel/ZX-120?serial=E73100A1B2\tZX-120\tE73100A1B2\n");
+  r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "option", "ZX-120"}, output);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(output, "1\n");
+  r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "option", "XJ"}, output);
+  EXPECT_EQ(r.exitStatus, 1);
+  server.stop();
+  thread.join();
 }
 
 TEST(VtdiagTAVO, BadArgumentsGiveTheUsageStatus) {

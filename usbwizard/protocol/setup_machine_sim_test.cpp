@@ -1,0 +1,102 @@
+// The wizard's conversations with vtsim's USB printer, reached over the simulator's socket the
+// way the programs reach it, with the shipped scenario of a printer with a wireless option.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "foundation/clock.h"
+#include "foundation/plist.h"
+#include "foundation/test_folder.h"
+#include "platform/simulator/sim_usb.h"
+#include "sim/sim_server.h"
+#include "usbwizard/protocol/setup_machine_controller.h"
+
+namespace vt {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+
+class SimulatedMachineTest : public ::testing::Test {
+ protected:
+  SimulatedMachineTest()
+      : simulator(sim::loadScenario(
+            readPlistDict(std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist"))),
+        server(simulator) {
+    EXPECT_TRUE(server.listen(folder.path("vtsim.sock")));
+    thread = std::thread([this] { server.run(); });
+    usb = std::make_unique<platform::simulator::SimUSB>(
+        platform::simulator::SimChannel(folder.path("vtsim.sock")));
+    previous = platform::setUSB(usb.get());
+  }
+  ~SimulatedMachineTest() override {
+    platform::setUSB(previous);
+    server.stop();
+    thread.join();
+  }
+  std::vector<std::string> pjlLog() {
+    std::vector<std::string> lines;
+    for (const std::string& line : simulator.log())
+      if (line.starts_with("usb zx120 pjl ")) lines.push_back(line.substr(14));
+    return lines;
+  }
+
+  FakeClock clock;
+  TestFolder folder;
+  sim::Simulator simulator;
+  sim::SimServer server;
+  std::thread thread;
+  std::unique_ptr<platform::simulator::SimUSB> usb;
+  platform::USB* previous = nullptr;
+};
+
+TEST_F(SimulatedMachineTest, ScanGivesTheMachinesNetworks) {
+  TAVOSetupMachineController controller("ZX-120");
+  EXPECT_EQ(controller.wifiOptionAvailable(), "1");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> names;
+  for (const Value& v : *list) {
+    if (v.asDict()->text("LAP") == "VAP") names.push_back(v.asDict()->text("458848.*"));
+  }
+  // One answer of -1, the first half of the list (up to the second network), then all of it.
+  EXPECT_EQ(names, (std::vector<std::string>{"Home, 2.4$", "B\xc3\xbcro", "Home, 2.4$",
+                                             "B\xc3\xbcro", "Guest", "OldWEP", "Office"}));
+  EXPECT_EQ(list->front().asDict()->integer("459329"), 1);
+  EXPECT_EQ(list->back().asDict()->text("459332.*"), "56-61-6e-74-72-65-6c-20-e8-a8-bc-e6-98-8e");
+  EXPECT_THAT(pjlLog(), Contains("@PJL DEFAULT OBJVTNET=\"458845:31-3a\""));
+}
+
+TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
+  TAVOSetupMachineController controller("ZX-120");
+  TAVOSettingInfo info;
+  TAVOUserSettings& u = info.userSettings;
+  u.ssid = "Home, 2.4$";
+  u.wlanMode = u.wlanCommMode = 1;
+  u.authentication = 3;
+  u.encryption = 4;
+  u.isEncMixedMode = true;
+  u.networkKey = "correct horse battery staple";
+  info.deviceInfo.macAddress = "00-80-92-3A-5B-7C";
+  info.isSimpleWiz = true;
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), 0);
+  EXPECT_EQ(u.encryption, 3);
+
+  std::vector<std::string> log = pjlLog();
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458880:4\""));
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458880:3\""));
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458971.2:00-80-92-3A-5B-7C\""));
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=458890 (value of 83 characters)").Times(2));
+  for (const std::string& line : simulator.log())
+    EXPECT_EQ(line.find("63-6f-72-72"), std::string::npos) << line;  // "corr"
+  // Two jobs of two progress polls each, 15 seconds apart.
+  auto sleeps = clock.sleeps();
+  EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), Duration(15s)), 4);
+}
+
+}  // namespace
+}  // namespace vt
