@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/files.h"
@@ -43,6 +45,23 @@ Dict Bundle::infoDictionary() const { return readPlistDict(pathAppendComponent(p
 std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
   std::string file = pathAppendComponent(resourcesPath(), type.empty() ? name : name + "." + type);
   return fileExists(file) ? file : std::string();
+}
+
+}  // namespace vt
+
+namespace vt {
+
+std::vector<std::string> Bundle::localizations() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(resourcesPath(), error)) {
+    std::string name = entry.path().filename().string();
+    const std::string suffix = ".lproj";
+    if (name.size() > suffix.size() && name.ends_with(suffix) && entry.is_directory(error))
+      names.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace vt

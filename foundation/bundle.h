@@ -4,6 +4,7 @@
 // a tool names another.
 
 #include <string>
+#include <vector>
 
 #include "foundation/value.h"
 
@@ -24,6 +25,8 @@ class Bundle {
   Dict infoDictionary() const;
   // RESOURCES/name.type, or empty when no such file exists.
   std::string pathForResource(const std::string& name, const std::string& type) const;
+  // The localizations the bundle holds: the names of its RESOURCES/<name>.lproj folders, sorted.
+  std::vector<std::string> localizations() const;
 
  private:
   std::string path_;

@@ -24,5 +24,14 @@ TEST(Bundle, InfoAndResources) {
   EXPECT_NE(Bundle::main().path(), dir.path("Prog"));
 }
 
+TEST(Bundle, LocalizationsAreTheLprojFoldersSorted) {
+  TestFolder dir;
+  for (const char* folder : {"P/Resources/ja.lproj", "P/Resources/en.lproj", "P/Resources/Help"})
+    ASSERT_TRUE(makeDirectories(dir.path(folder)));
+  ASSERT_TRUE(writeFileAtomically(dir.path("P/Resources/fr.lproj"), "a file, not a folder"));
+  EXPECT_EQ(Bundle(dir.path("P")).localizations(), (std::vector<std::string>{"en", "ja"}));
+  EXPECT_TRUE(Bundle(dir.path("none")).localizations().empty());
+}
+
 }  // namespace
 }  // namespace vt

@@ -127,6 +127,30 @@ Dict readPlistDict(const std::string& path) {
   return {};
 }
 
+std::vector<std::string> readPlistDictKeysInFileOrder(const std::string& path, std::string_view key) {
+  std::vector<std::string> keys;
+  auto bytes = readFile(path);
+  if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max()) return keys;
+  plist_t root = nullptr;
+  plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
+  PlistPtr owner(root);
+  if (!root || plist_get_node_type(root) != PLIST_DICT) return keys;
+  plist_t node = plist_dict_get_item(root, std::string(key).c_str());
+  if (!node || plist_get_node_type(node) != PLIST_DICT) return keys;
+  plist_dict_iter it = nullptr;
+  plist_dict_new_iter(node, &it);
+  while (it) {
+    char* k = nullptr;
+    plist_t item = nullptr;
+    plist_dict_next_item(node, it, &k, &item);
+    if (!k) break;
+    keys.emplace_back(k);
+    std::free(k);
+  }
+  std::free(it);
+  return keys;
+}
+
 std::string toXmlPlist(const Value& value) {
   PlistPtr node(toNode(value));
   char* xml = nullptr;

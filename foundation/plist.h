@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/value.h"
 
@@ -14,6 +15,9 @@ namespace vt {
 std::optional<Value> parsePlist(std::string_view bytes);
 std::optional<Value> readPlist(const std::string& path);
 Dict readPlistDict(const std::string& path);
+// The keys of the dictionary under key in the file's top dictionary, in the file's order (a
+// Dict keeps its keys sorted); empty when the file, the key or the dictionary is missing.
+std::vector<std::string> readPlistDictKeysInFileOrder(const std::string& path, std::string_view key);
 std::string toXmlPlist(const Value& value);
 // Writes the XML form to a temporary file beside path, then renames it over path.
 bool writePlistAtomically(const std::string& path, const Value& value, mode_t mode = 0644);

@@ -67,5 +67,19 @@ TEST(Plist, WriteIntoMissingFolderFails) {
   EXPECT_FALSE(writePlistAtomically(dir.path("no/such/folder/x.plist"), Value(Dict{})));
 }
 
+TEST(Plist, KeysOfANestedDictionaryInTheFilesOrder) {
+  TestFolder folder;
+  std::string path = folder.path("m.plist");
+  ASSERT_TRUE(writeFileAtomically(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>Models</key><dict><key>b-2</key><string/><key>C-3</key><string/><key>a-1</key><string/></dict>
+  <key>Other</key><string>x</string>
+</dict></plist>)"));
+  EXPECT_EQ(readPlistDictKeysInFileOrder(path, "Models"), (std::vector<std::string>{"b-2", "C-3", "a-1"}));
+  EXPECT_TRUE(readPlistDictKeysInFileOrder(path, "Other").empty());
+  EXPECT_TRUE(readPlistDictKeysInFileOrder(path, "Missing").empty());
+  EXPECT_TRUE(readPlistDictKeysInFileOrder(folder.path("none.plist"), "Models").empty());
+}
+
 }  // namespace
 }  // namespace vt

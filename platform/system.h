@@ -25,12 +25,14 @@ class System {
   virtual std::string computerName() = 0;
 
   // Folders. None of them is created here.
+  virtual std::string homeFolder() = 0;           // the user's home
   virtual std::string machineCachesFolder() = 0;  // machine-wide caches ("/var/cache")
   virtual std::string userDataFolder() = 0;       // the user's application data
   virtual std::string userCacheFolder() = 0;
   virtual std::string userStateFolder() = 0;
   virtual std::string downloadsFolder() = 0;
-  // Folders under which removable volumes appear, in order of preference.
+  // Folders under which removable volumes appear (each volume a folder named after it), in
+  // order of preference.
   virtual std::vector<std::string> volumeFolders() = 0;
 
   // Runs the system package installer on the package and returns when it has quit.

@@ -34,6 +34,7 @@ class FakeSystem : public System {
   Locale locale() override { return currentLocale; }
   std::vector<std::string> preferredLanguages() override { return languages; }
   std::string computerName() override { return name; }
+  std::string homeFolder() override { return root + "/home"; }
   std::string machineCachesFolder() override { return root + "/var/cache"; }
   std::string userDataFolder() override { return root + "/home/.local/share"; }
   std::string userCacheFolder() override { return root + "/home/.cache"; }

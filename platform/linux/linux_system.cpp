@@ -21,7 +21,7 @@ std::string environment(const char* name) {
   return v ? v : "";
 }
 
-std::string homeFolder() {
+std::string userHomeFolder() {
   std::string home = environment("HOME");
   if (!home.empty()) return home;
   if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
@@ -37,7 +37,7 @@ std::string xdgFolder(const char* variable, const char* fallbackUnderHome) {
   std::string v = environment(variable);
   // The XDG rules ignore relative paths.
   if (!v.empty() && v.front() == '/') return v;
-  return pathAppendComponent(homeFolder(), fallbackUnderHome);
+  return pathAppendComponent(userHomeFolder(), fallbackUnderHome);
 }
 
 // The line of a mount-tool report that names a path after a marker ("... at /media/x.").
@@ -120,6 +120,7 @@ std::string LinuxSystem::computerName() {
   return {};
 }
 
+std::string LinuxSystem::homeFolder() { return userHomeFolder(); }
 std::string LinuxSystem::userDataFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::string LinuxSystem::userCacheFolder() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 std::string LinuxSystem::userStateFolder() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
@@ -128,10 +129,10 @@ std::string LinuxSystem::downloadsFolder() {
   std::string config = xdgFolder("XDG_CONFIG_HOME", ".config");
   if (auto dirs = readFile(pathAppendComponent(config, "user-dirs.dirs"))) {
     std::string v = shellStyleValue(*dirs, "XDG_DOWNLOAD_DIR");
-    if (v.rfind("$HOME", 0) == 0) v = homeFolder() + v.substr(5);
+    if (v.rfind("$HOME", 0) == 0) v = userHomeFolder() + v.substr(5);
     if (!v.empty() && v.front() == '/') return v;
   }
-  return pathAppendComponent(homeFolder(), "Downloads");
+  return pathAppendComponent(userHomeFolder(), "Downloads");
 }
 
 std::vector<std::string> LinuxSystem::volumeFolders() {

@@ -17,6 +17,7 @@ class LinuxSystem : public System {
   Locale locale() override;
   std::vector<std::string> preferredLanguages() override;
   std::string computerName() override;
+  std::string homeFolder() override;
   std::string machineCachesFolder() override { return "/var/cache"; }
   std::string userDataFolder() override;
   std::string userCacheFolder() override;

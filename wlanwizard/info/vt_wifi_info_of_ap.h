@@ -1,0 +1,23 @@
+#pragma once
+// What the access-point checker would need: the wizard information, kept for it. The checker
+// itself is a tool outside the wizard; only its configured path is required.
+
+#include <memory>
+
+#include "wlanwizard/info/vt_wireless_wiz_info.h"
+
+namespace vt {
+
+class VTWiFiInfoOfAP {
+ public:
+  // None without wizard information.
+  static std::unique_ptr<VTWiFiInfoOfAP> initWirelessWizInfo(std::shared_ptr<const VTWirelessWizInfo> info);
+
+  const VTWirelessWizInfo& wirelessWizInfo() const { return *info_; }
+
+ private:
+  explicit VTWiFiInfoOfAP(std::shared_ptr<const VTWirelessWizInfo> info) : info_(std::move(info)) {}
+  std::shared_ptr<const VTWirelessWizInfo> info_;
+};
+
+}  // namespace vt
