@@ -16,6 +16,22 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+// Calls f(key, item) for each item of a dictionary node, in the node's order.
+template <typename F>
+void forEachDictItem(plist_t node, F f) {
+  plist_dict_iter it = nullptr;
+  plist_dict_new_iter(node, &it);
+  while (it) {
+    char* key = nullptr;
+    plist_t item = nullptr;
+    plist_dict_next_item(node, it, &key, &item);
+    if (!key) break;
+    f(key, item);
+    std::free(key);
+  }
+  std::free(it);
+}
+
 std::optional<Value> fromNode(plist_t node, int depth) {
   if (!node || depth > 64) return std::nullopt;
   switch (plist_get_node_type(node)) {
@@ -59,17 +75,9 @@ std::optional<Value> fromNode(plist_t node, int depth) {
     }
     case PLIST_DICT: {
       Dict out;
-      plist_dict_iter it = nullptr;
-      plist_dict_new_iter(node, &it);
-      while (it) {
-        char* key = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(node, it, &key, &item);
-        if (!key) break;
+      forEachDictItem(node, [&](const char* key, plist_t item) {
         if (auto v = fromNode(item, depth + 1)) out.set(key, std::move(*v));
-        std::free(key);
-      }
-      std::free(it);
+      });
       return Value(std::move(out));
     }
     default:
@@ -137,17 +145,7 @@ std::vector<std::string> readPlistDictKeysInFileOrder(const std::string& path, s
   if (!root || plist_get_node_type(root) != PLIST_DICT) return keys;
   plist_t node = plist_dict_get_item(root, std::string(key).c_str());
   if (!node || plist_get_node_type(node) != PLIST_DICT) return keys;
-  plist_dict_iter it = nullptr;
-  plist_dict_new_iter(node, &it);
-  while (it) {
-    char* k = nullptr;
-    plist_t item = nullptr;
-    plist_dict_next_item(node, it, &k, &item);
-    if (!k) break;
-    keys.emplace_back(k);
-    std::free(k);
-  }
-  std::free(it);
+  forEachDictItem(node, [&](const char* k, plist_t) { keys.emplace_back(k); });
   return keys;
 }
 

@@ -34,8 +34,18 @@ std::optional<std::string> optionalText(const Dict& d, std::string_view key) {
   return std::nullopt;
 }
 
-ScenarioUSBPrinter usbPrinter(const Dict& d) {
+ScenarioUSBPrinter usbPrinter(const Dict& d, const std::string& volumesFolder) {
   ScenarioUSBPrinter entry;
+  if (d.boolean("StorageMode")) {
+    std::string name = d.text("Name", "LQ-500");
+    entry.labelPrinter = std::make_shared<StorageModeLabelPrinter>(
+        d.text("Manufacturer", "Vantrel"), d.text("Model", name), volumesFolder);
+    entry.model = entry.labelPrinter->storageDrive();
+    entry.name = name;
+    entry.plugAfter = seconds(d, "PlugAfterSeconds");
+    entry.plugged = d.boolean("Plugged", true) && !entry.plugAfter;
+    return entry;
+  }
   entry.model = std::make_shared<USBPrinter>();
   USBPrinter& p = *entry.model;
   p.vendorID = static_cast<std::uint16_t>(d.integer("VendorID", p.vendorID));
@@ -86,13 +96,14 @@ std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
 
 }  // namespace
 
-Scenario loadScenario(const Dict& plist) {
+Scenario loadScenario(const Dict& plist, const std::string& volumesFolder) {
   Scenario s;
+  s.volumesFolder = volumesFolder;
   s.description = plist.text("Description");
   s.osVersion = optionalText(plist, "OSVersion");
   s.installerDelay = seconds(plist, "InstallerSeconds").value_or(Duration(0));
   s.installedApplications = texts(plist, "InstalledApplications");
-  for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d));
+  for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d, volumesFolder));
   for (const Dict* d : dicts(plist, "NetworkMachines"))
     s.networkMachines.push_back(networkMachine(*d));
   if (const Dict* w = plist.dict("HostWiFi")) {

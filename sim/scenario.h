@@ -15,7 +15,10 @@
 //                        "SSID", "Mode", "Channel", "Signal", "Security", "Encrypted",
 //                        "Authentication", "Encryption", "Standard"), "Certificates"
 //                        ("Index", "Name"), "ScanPendingReads", "ScanSplit", "ScanFails",
-//                        "SettingPolls", "Fails" ("Always", "AES", "OpenSystem"), "ReportCode")
+//                        "SettingPolls", "Fails" ("Always", "AES", "OpenSystem"), "ReportCode"),
+//                        "StorageMode" (true: a label printer that starts as a storage drive,
+//                        its volume in the simulator's volume folder, named by "Manufacturer"
+//                        (default "Vantrel") and "Model" (default the name))
 //   "NetworkMachines"    dictionaries: "Name", "Address", "Announced" (default true),
 //                        "Services" (dictionaries "Name", "Type", "Domain", "Port", "TXT" a
 //                        list of "key=value" texts), "SNMP" (OID text to integer or text),
@@ -36,6 +39,7 @@
 #include "foundation/value.h"
 #include "sim/host_wifi.h"
 #include "sim/network_machine.h"
+#include "sim/storage_mode_label_printer.h"
 #include "sim/usb_printer.h"
 
 namespace vt::sim {
@@ -44,7 +48,8 @@ struct ScenarioUSBPrinter {
   std::string name;
   bool plugged = true;
   std::optional<Duration> plugAfter;
-  std::shared_ptr<USBPrinter> model;
+  std::shared_ptr<USBPrinter> model;  // the face the machine shows now
+  std::shared_ptr<StorageModeLabelPrinter> labelPrinter;  // for one that starts in storage mode
 };
 
 struct ScenarioPrintQueue {
@@ -62,8 +67,9 @@ struct Scenario {
   HostWiFi wifi;
   std::vector<ScenarioPrintQueue> printQueues;
   bool printSchedulerDown = false;
+  std::string volumesFolder;  // where the machines' volumes appear
 };
 
-Scenario loadScenario(const Dict& plist);
+Scenario loadScenario(const Dict& plist, const std::string& volumesFolder = {});
 
 }  // namespace vt::sim

@@ -61,6 +61,7 @@ const std::map<std::string_view, Simulator::Route>& Simulator::routes() {
       route<wire::DNSSDResolve, &Simulator::dnssdResolve>(),
       route<wire::SNMP, &Simulator::snmp>(),
       // USB printers.
+      route<wire::VolumeFolders, &Simulator::volumeFolders>(),
       route<wire::USBDevices, &Simulator::usbDevices>(),
       route<wire::USBControl, &Simulator::usbControl>(),
       route<wire::USBClaim, &Simulator::usbClaim>(),
@@ -80,6 +81,7 @@ Simulator::Simulator(Scenario scenario) : scenario_(std::move(scenario)) {
     std::optional<TimePoint> plugAt;
     if (entry.plugAfter) plugAt = start + *entry.plugAfter;
     printers_.push_back({entry, entry.plugged ? nextId_++ : 0, plugAt});
+    if (entry.plugged && entry.labelPrinter) entry.labelPrinter->mountVolume();
   }
 }
 
@@ -133,6 +135,7 @@ wire::ControlReply Simulator::plugOrUnplug(const std::string& name, bool plug) {
   for (AttachedPrinter& p : printers_) {
     if (p.entry.name != name) continue;
     p.id = plug ? (p.id ? p.id : nextId_++) : 0;
+    if (p.id && p.entry.labelPrinter) p.entry.labelPrinter->mountVolume();
     p.plugAt.reset();  // the control command takes over from the scenario
     record("ctl " + std::string(plug ? "plug " : "unplug ") + name);
     return {};
@@ -187,6 +190,12 @@ wire::ApplicationInstalled::Reply Simulator::applicationInstalled(
 wire::OSVersion::Reply Simulator::osVersion(const wire::Empty&) {
   std::lock_guard lock(mutex_);
   return {.version = scenario_.osVersion};
+}
+
+wire::VolumeFolders::Reply Simulator::volumeFolders(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  if (scenario_.volumesFolder.empty()) return {};
+  return {.folders = {scenario_.volumesFolder}};
 }
 
 // ---- The print scheduler ---------------------------------------------------------------------
@@ -284,12 +293,23 @@ wire::SNMP::Reply Simulator::snmp(const wire::SNMP::Request& r) {
 
 // ---- USB printers ---------------------------------------------------------------------------
 
+void Simulator::releaseWhenCommanded() {
+  for (AttachedPrinter& p : printers_) {
+    if (p.id == 0 || !p.entry.labelPrinter || !p.entry.labelPrinter->releaseIfCommanded()) continue;
+    // The drive leaves the bus and the machine comes back as a printer: a new attachment.
+    p.entry.model = p.entry.labelPrinter->printer();
+    p.id = nextId_++;
+    record("release " + p.entry.name + " from storage mode");
+  }
+}
+
 void Simulator::plugWhenDue() {
   TimePoint now = vt::clock().now();
   for (AttachedPrinter& p : printers_) {
     if (!p.plugAt || *p.plugAt > now) continue;
     p.plugAt.reset();
     if (p.id == 0) p.id = nextId_++;
+    if (p.entry.labelPrinter) p.entry.labelPrinter->mountVolume();
     record("plug " + p.entry.name);
   }
 }
@@ -309,6 +329,7 @@ void Simulator::recordUSB(const std::string& name, const std::string& line) {
 wire::USBDevices::Reply Simulator::usbDevices(const wire::Empty&) {
   std::lock_guard lock(mutex_);
   plugWhenDue();
+  releaseWhenCommanded();
   wire::USBDevices::Reply reply;
   for (const AttachedPrinter& p : printers_) {
     if (p.id == 0) continue;

@@ -77,6 +77,7 @@ class Simulator {
   wire::ApplicationInstalled::Reply applicationInstalled(
       const wire::ApplicationInstalled::Request& r);
   wire::OSVersion::Reply osVersion(const wire::Empty&);
+  wire::VolumeFolders::Reply volumeFolders(const wire::Empty&);
   wire::WiFiCurrent::Reply wifiCurrent(const wire::Empty&);
   wire::WiFiScan::Reply wifiScan(const wire::Empty&);
 
@@ -106,6 +107,7 @@ class Simulator {
   };
   std::optional<PluggedIn> pluggedIn(std::int64_t id);
   void plugWhenDue();
+  void releaseWhenCommanded();
   void record(std::string line);
   void recordUSB(const std::string& name, const std::string& line);
 

@@ -13,6 +13,7 @@
 
 #include "devices/snmp/snmp_controller.h"
 #include "foundation/clock.h"
+#include "foundation/files.h"
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
 #include "foundation/test_folder.h"
@@ -296,6 +297,47 @@ TEST(ModelUSBBackends, FakeAndSimulatorClaimAndWaitAlike) {
   auto devices = usb.devices();
   ASSERT_EQ(devices.size(), 1u);
   checkModelBackend(*devices[0], *hosted, fake, "simulator");
+}
+
+TEST(SimulatorUSB, ALabelPrinterInStorageModeComesBackAsAPrinterOnceReleased) {
+  TestFolder volumes;
+  Served served(loadScenario(
+      Dict{{"USBPrinters", Array{Dict{{"Name", "lq500"}, {"StorageMode", true}, {"Model", "LQ-500"}}}}},
+      volumes.root()));
+  platform::simulator::SimSystem system(served.channel());
+  platform::simulator::SimUSB usb(served.channel());
+  EXPECT_THAT(system.volumeFolders(), ElementsAre(volumes.root()));
+  std::string controlFile = volumes.path("LQ-500/ZEZEVE.PRN");
+  EXPECT_EQ(readFile(controlFile), "");
+
+  EventLoop loop;
+  std::vector<std::shared_ptr<platform::USBDevice>> arrived;
+  std::vector<platform::USBReturn> messages;
+  auto watch = usb.addMatchingNotification(loop, [&](const auto& d) { arrived.push_back(d); });
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(arrived[0]->productID(), StorageModeLabelPrinter::kStorageModeProductID);
+  std::uint8_t reply[256] = {};
+  platform::USBDeviceRequest getDeviceID{0xA1, 0, 0, 0, sizeof reply, reply};
+  EXPECT_NE(arrived[0]->deviceRequest(getDeviceID), platform::kUSBReturnSuccess);
+  auto interest = arrived[0]->addInterestNotification(loop, [&](auto m) { messages.push_back(m); });
+
+  // Anything but the release command leaves it a drive.
+  ASSERT_TRUE(writeFileAtomically(controlFile, std::string(512, '\0')));
+  loop.runFor(std::chrono::seconds(1));
+  EXPECT_EQ(arrived.size(), 1u);
+  std::string command(512, '\0');
+  command.replace(502, 8, "\x1B\x69\x61\x01\x1B\x69\x55\x66");
+  ASSERT_TRUE(writeFileAtomically(controlFile, command));
+  loop.runFor(std::chrono::seconds(1));
+  EXPECT_THAT(messages, ElementsAre(platform::kUSBMessageServiceIsTerminated));
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ(arrived[1]->productID(), StorageModeLabelPrinter::kPrinterProductID);
+  platform::USBDeviceRequest again{0xA1, 0, 0, 0, sizeof reply, reply};
+  ASSERT_EQ(arrived[1]->deviceRequest(again), platform::kUSBReturnSuccess);
+  EXPECT_NE(std::string(reinterpret_cast<char*>(reply + 2)).find("MFG:Vantrel;CMD:PJL;MDL:LQ-500;"),
+            std::string::npos);
+  EXPECT_FALSE(fileExists(volumes.path("LQ-500")));
+  EXPECT_THAT(served.log(), Contains("release lq500 from storage mode"));
 }
 
 TEST(SimulatorDnsSd, BrowsesSeeAnnouncementsAndWithdrawalsAndResolvesGiveTXTAndAddress) {

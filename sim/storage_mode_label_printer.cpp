@@ -50,6 +50,7 @@ std::string StorageModeLabelPrinter::controlFilePath() const {
 }
 
 bool StorageModeLabelPrinter::mountVolume() {
+  if (!inStorageMode()) return false;
   return makeDirectories(volumePath()) && writeFileAtomically(controlFilePath(), "");
 }
 

@@ -30,7 +30,7 @@ class StorageModeLabelPrinter {
 
   std::string volumePath() const;
   std::string controlFilePath() const;
-  // The drive's volume appears: its folder with an empty control file.
+  // The drive's volume appears (in storage mode only): its folder with an empty control file.
   bool mountVolume();
   bool inStorageMode() const;
   // When the machine is in storage mode and its control file holds the release command, it

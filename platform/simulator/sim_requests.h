@@ -132,6 +132,17 @@ struct OSVersion {
   };
 };
 
+// The folders under which the machines' removable volumes appear: the simulator's own, never
+// the user's.
+struct VolumeFolders {
+  static constexpr std::string_view kName = "VolumeFolders";
+  using Request = Empty;
+  struct Reply {
+    std::vector<std::string> folders{};
+    static constexpr auto fields() { return std::tuple{field("Folders", &Reply::folders)}; }
+  };
+};
+
 // ---- The print scheduler -----------------------------------------------------------------------
 
 struct PrintQueueDescription {

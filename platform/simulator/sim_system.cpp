@@ -10,6 +10,11 @@ std::string SimSystem::osVersion() {
   return LinuxSystem::osVersion();
 }
 
+std::vector<std::string> SimSystem::volumeFolders() {
+  std::optional<wire::VolumeFolders::Reply> reply = call<wire::VolumeFolders>(channel_);
+  return reply ? reply->folders : std::vector<std::string>{};
+}
+
 void SimSystem::waitAsTold(const std::optional<wire::Delay>& reply) {
   if (reply) clock().sleepFor(std::chrono::milliseconds(reply->milliseconds));
 }

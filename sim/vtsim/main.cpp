@@ -7,9 +7,12 @@
 //                                           it plays on loopback
 //   vtsim ctl SOCKET stop
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "foundation/plist.h"
@@ -44,7 +47,20 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
     std::fprintf(stderr, "vtsim: cannot read the scenario %s\n", scenarioPath.c_str());
     return 1;
   }
-  vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict()));
+  // The machines' volumes (a label printer in storage mode) appear in a folder of the run's own.
+  std::string volumes = "/tmp/vtsim-volumes-XXXXXX";
+  if (!mkdtemp(volumes.data())) {
+    std::fprintf(stderr, "vtsim: cannot make a folder for the volumes\n");
+    return 1;
+  }
+  struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removedAtEnd{volumes};
+  vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict(), volumes));
   vt::sim::FirmwareServer firmwareServer(simulator);
   vt::sim::AnalyticsServer analyticsServer(simulator);
   simulator.setServerURL(vt::platform::simulator::wire::FirmwareServer::kName,
@@ -64,6 +80,7 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
   std::printf("vtsim: serving %s at %s\n", scenarioPath.c_str(), socketPath.c_str());
   std::printf("vtsim: firmware server at %s\n", firmwareServer.url().c_str());
   std::printf("vtsim: analytics upload host at %s\n", analyticsServer.url().c_str());
+  std::printf("vtsim: volumes at %s\n", volumes.c_str());
   std::fflush(stdout);
   server.run();
   running.store(nullptr);
