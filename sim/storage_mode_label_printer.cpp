@@ -22,7 +22,8 @@ bool isReleaseCommand(const std::string& bytes) {
 }  // namespace
 
 StorageModeLabelPrinter::StorageModeLabelPrinter(const std::string& manufacturer,
-                                                 const std::string& model, std::string volumesFolder)
+                                                 const std::string& model,
+                                                 std::string volumesFolder)
     : model_(model),
       volumesFolder_(std::move(volumesFolder)),
       storageDrive_(std::make_shared<USBPrinter>()),

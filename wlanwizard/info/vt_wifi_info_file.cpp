@@ -9,16 +9,23 @@ namespace {
 std::atomic<VTWiFiInfoFile*> current{nullptr};
 }
 
-std::unique_ptr<VTWiFiInfoFile> VTWiFiInfoFile::initWithWiFiInfoPath(const std::string& wifiInfoPath) {
+std::unique_ptr<VTWiFiInfoFile> VTWiFiInfoFile::initWithWiFiInfoPath(
+    const std::string& wifiInfoPath) {
   if (wifiInfoPath.empty()) return nullptr;
   return std::unique_ptr<VTWiFiInfoFile>(new VTWiFiInfoFile(wifiInfoPath));
 }
 
-VTWiFiInfoFile* VTWiFiInfoFile::processFile() { return current.load(); }
+VTWiFiInfoFile* VTWiFiInfoFile::processFile() {
+  return current.load();
+}
 
-void VTWiFiInfoFile::setProcessFile(VTWiFiInfoFile* file) { current.store(file); }
+void VTWiFiInfoFile::setProcessFile(VTWiFiInfoFile* file) {
+  current.store(file);
+}
 
-std::string tmpWiFiInfoPathFor(const std::string& wifiInfoPath) { return wifiInfoPath + ".tmp"; }
+std::string tmpWiFiInfoPathFor(const std::string& wifiInfoPath) {
+  return wifiInfoPath + ".tmp";
+}
 
 bool VTWiFiInfoFile::moveTmpToWiFiInfo() const {
   return moveFileWithoutReplacing(tmpWiFiInfoPath(), wifiInfoPath_);

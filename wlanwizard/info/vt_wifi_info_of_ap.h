@@ -11,7 +11,8 @@ namespace vt {
 class VTWiFiInfoOfAP {
  public:
   // None without wizard information.
-  static std::unique_ptr<VTWiFiInfoOfAP> initWirelessWizInfo(std::shared_ptr<const VTWirelessWizInfo> info);
+  static std::unique_ptr<VTWiFiInfoOfAP> initWirelessWizInfo(
+      std::shared_ptr<const VTWirelessWizInfo> info);
 
   const VTWirelessWizInfo& wirelessWizInfo() const { return *info_; }
 

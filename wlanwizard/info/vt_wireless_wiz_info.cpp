@@ -58,7 +58,8 @@ bool VTWirelessWizInfo::checkAppArgument(const std::string& text) const {
   return std::find(arguments_.begin(), arguments_.end(), text) != arguments_.end();
 }
 
-std::optional<std::string> VTWirelessWizInfo::getAppArgumentParameter(const std::string& prefix) const {
+std::optional<std::string> VTWirelessWizInfo::getAppArgumentParameter(
+    const std::string& prefix) const {
   for (const std::string& argument : arguments_) {
     if (argument.rfind(prefix, 0) == 0) return argument.substr(prefix.size());
   }
@@ -75,9 +76,9 @@ int VTWirelessWizInfo::setPathInfo() {
     const char* key;
     std::string* field;
   };
-  for (auto [key, field] : {InResources{"USBToolPath", &mUSBToolPath},
-                            InResources{"APCheckerPath", &mAPCheckerPath},
-                            InResources{"HelpFolderPath", &mHelpFolderPath}}) {
+  for (auto [key, field] :
+       {InResources{"USBToolPath", &mUSBToolPath}, InResources{"APCheckerPath", &mAPCheckerPath},
+        InResources{"HelpFolderPath", &mHelpFolderPath}}) {
     std::optional<std::string> value = textAt(paths, key);
     if (!value) return 1;
     *field = pathAppendComponent(resources, *value);
@@ -87,8 +88,8 @@ int VTWirelessWizInfo::setPathInfo() {
   if (!wifiInfo) return 1;
   mWiFiInfoPath = settingsFilePath(*wifiInfo);
 
-  for (auto [key, field] : {InResources{"ModelInfoPath", &mModelInfoPath},
-                            InResources{"CDInfoPath", &mCDInfoPath}}) {
+  for (auto [key, field] :
+       {InResources{"ModelInfoPath", &mModelInfoPath}, InResources{"CDInfoPath", &mCDInfoPath}}) {
     std::optional<std::string> value = textAt(paths, key);
     if (!value) return 1;
     std::optional<std::string> base = baseFolder(bundle_.path());
@@ -172,6 +173,8 @@ void VTWirelessWizInfo::setDebugInfo() {
     mModelNames = {*model};
 }
 
-std::string VTWirelessWizInfo::tmpWiFiInfoPath() const { return tmpWiFiInfoPathFor(mWiFiInfoPath); }
+std::string VTWirelessWizInfo::tmpWiFiInfoPath() const {
+  return tmpWiFiInfoPathFor(mWiFiInfoPath);
+}
 
 }  // namespace vt

@@ -35,10 +35,11 @@ class WizInfoTest : public ::testing::Test {
     for (const char* folder : {"en.lproj", "ja.lproj", "Help"}) makeDirectories(resources(folder));
     writePathInfo(pathInfo());
     writeCatalog(Dict{{"Vantrel ZX-310", ""}, {"Vantrel ZX-120", ""}});
-    writeModels(Dict{{"Vantrel ZX-310", Dict{{"Interfaces", Dict{{"USB", true}, {"WiredLAN", true},
-                                                                  {"WirelessLAN", true}}},
-                                             {"Type", "MFC"}}},
-                     {"Vantrel ZX-120", interfaces({{"USB", true}, {"WirelessLAN", false}})}});
+    writeModels(
+        Dict{{"Vantrel ZX-310",
+              Dict{{"Interfaces", Dict{{"USB", true}, {"WiredLAN", true}, {"WirelessLAN", true}}},
+                   {"Type", "MFC"}}},
+             {"Vantrel ZX-120", interfaces({{"USB", true}, {"WirelessLAN", false}})}});
   }
   std::string bundlePath() const { return medium.path("Utilities/Skyloom"); }
   std::string resources(const std::string& relative) const {
@@ -47,10 +48,13 @@ class WizInfoTest : public ::testing::Test {
   void writePathInfo(const Dict& paths) {
     ASSERT_TRUE(writePlistAtomically(resources("pathInfo.plist"), Value(paths)));
   }
-  void writeCatalog(const Dict& contained, const Dict& type = {{"WirelessBox", true}, {"WiFiButton", "Single"}}) {
+  void writeCatalog(const Dict& contained,
+                    const Dict& type = {{"WirelessBox", true}, {"WiFiButton", "Single"}}) {
     ASSERT_TRUE(medium.writeCDInfo(Dict{{"ContainedModel", contained}, {"Type", type}}));
   }
-  void writeModels(const Dict& models) { ASSERT_TRUE(medium.writeModelInfo(Dict{{"Model", models}})); }
+  void writeModels(const Dict& models) {
+    ASSERT_TRUE(medium.writeModelInfo(Dict{{"Model", models}}));
+  }
   std::shared_ptr<VTWirelessWizInfo> start(std::vector<std::string> arguments = {}) {
     arguments.insert(arguments.begin(), bundlePath() + "/Skyloom");
     return VTWirelessWizInfo::init(arguments, Bundle(bundlePath()));
@@ -70,7 +74,8 @@ TEST_F(WizInfoTest, FormsEveryPathOfThePathFile) {
   EXPECT_EQ(info->modelInfoPath(), medium.path("Catalog/ModelInfo.plist"));
   EXPECT_EQ(info->cdInfoPath(), medium.path("Catalog/CDInfo.plist"));
   EXPECT_EQ(info->wifiInfoPath(), system.homeFolder() + "/.local/share/Skyloom/WiFiInfo.xml");
-  EXPECT_EQ(info->tmpWiFiInfoPath(), system.homeFolder() + "/.local/share/Skyloom/WiFiInfo.xml.tmp");
+  EXPECT_EQ(info->tmpWiFiInfoPath(),
+            system.homeFolder() + "/.local/share/Skyloom/WiFiInfo.xml.tmp");
   EXPECT_EQ(info->resourceLangFolderName(), "English");
 }
 
@@ -119,13 +124,26 @@ TEST_F(WizInfoTest, FlagsMatchWholeArgumentsAndTheModelFlagByPrefix) {
   } cases[] = {
       {{}, false, false, false, false, {"Vantrel ZX-310"}},
       {{"-installer", "-debugWindowMessage", "-debugNoTAVO", "-debugNetworkPassword"},
-       true, true, true, true, {"Vantrel ZX-310"}},
+       true,
+       true,
+       true,
+       true,
+       {"Vantrel ZX-310"}},
       {{"-installer=1", "-debugNoTAVOs", "debugWindowMessage", "-debugNetworkPassword "},
-       false, false, false, false, {"Vantrel ZX-310"}},
+       false,
+       false,
+       false,
+       false,
+       {"Vantrel ZX-310"}},
       {{"-debugUSBModel=Vantrel ZX-100"}, false, false, false, false, {"Vantrel ZX-100"}},
       {{"-debugUSBModel=A", "-debugUSBModel=B"}, false, false, false, false, {"A"}},
       {{"-debugUSBModel="}, false, false, false, false, {""}},
-      {{"-debugUSBModel", "-debugUSBModel Vantrel"}, false, false, false, false, {"Vantrel ZX-310"}},
+      {{"-debugUSBModel", "-debugUSBModel Vantrel"},
+       false,
+       false,
+       false,
+       false,
+       {"Vantrel ZX-310"}},
   };
   for (const Case& c : cases) {
     auto info = start(c.arguments);
@@ -137,7 +155,8 @@ TEST_F(WizInfoTest, FlagsMatchWholeArgumentsAndTheModelFlagByPrefix) {
     EXPECT_EQ(info->modelNames(), c.models);
   }
   // The executable path is an argument like the others.
-  EXPECT_TRUE(VTWirelessWizInfo({"-installer"}, Bundle(bundlePath())).checkAppArgument("-installer"));
+  EXPECT_TRUE(
+      VTWirelessWizInfo({"-installer"}, Bundle(bundlePath())).checkAppArgument("-installer"));
 }
 
 TEST_F(WizInfoTest, LanguageFolderOfTheLocalizationTheUserPrefers) {
@@ -148,7 +167,7 @@ TEST_F(WizInfoTest, LanguageFolderOfTheLocalizationTheUserPrefers) {
   } cases[] = {
       {{"ja", "en"}, kLanguageMap, "Japanese"},
       {{"fr", "ja"}, kLanguageMap, "Japanese"},
-      {{"fr"}, kLanguageMap, "English"},  // none preferred: the English localization
+      {{"fr"}, kLanguageMap, "English"},             // none preferred: the English localization
       {{"ja"}, Dict{{"en", "English"}}, "English"},  // the map lacks the preferred one
       {{"ja"}, Dict{{"ja", 3}, {"en", "English"}}, "English"},
       {{"ja"}, Dict{{"de", "German"}}, std::nullopt},
@@ -186,12 +205,14 @@ TEST_F(WizInfoTest, ModelsWithWirelessOrTheWirelessOptionAreWatchedInTheCatalogs
 </dict></plist>)"));
   writeModels(Dict{
       {"Vantrel ZX-310", interfaces({{"WirelessLAN", true}})},
-      {"Vantrel ZX-120", interfaces({{"USB", true}, {"WirelessLAN", false}, {"OptionWirelessLAN", false}})},
-      {"Vantrel LQ-500", Dict{{"Interfaces", Dict{{"USB", true}, {"WirelessLAN", false},
-                                                  {"OptionWirelessLAN", true}}},
-                              {"Type", "LPRT"}}},
+      {"Vantrel ZX-120",
+       interfaces({{"USB", true}, {"WirelessLAN", false}, {"OptionWirelessLAN", false}})},
+      {"Vantrel LQ-500",
+       Dict{
+           {"Interfaces", Dict{{"USB", true}, {"WirelessLAN", false}, {"OptionWirelessLAN", true}}},
+           {"Type", "LPRT"}}},
       {"Vantrel AB-000", Dict{{"Type", "PRT"}}},  // no interfaces at all
-  });  // ZX-900 has no entry
+  });                                             // ZX-900 has no entry
   auto info = start();
   ASSERT_TRUE(info);
   EXPECT_EQ(info->modelNames(), (std::vector<std::string>{"Vantrel ZX-310", "Vantrel LQ-500"}));
@@ -261,7 +282,8 @@ TEST(StagedWizInfo, ReadsTheStagedBundleAndSampleMedium) {
   EXPECT_EQ(info->modelType(), "MFC");
   EXPECT_EQ(info->wifiButtonType(), "Single");
   EXPECT_TRUE(info->startFromInstaller());
-  EXPECT_EQ(info->usbToolPath(), std::string(MEDIUM_PATH) + "/Utilities/Skyloom/Resources/TAVO/TAVO");
+  EXPECT_EQ(info->usbToolPath(),
+            std::string(MEDIUM_PATH) + "/Utilities/Skyloom/Resources/TAVO/TAVO");
   EXPECT_EQ(info->resourceLangFolderName(), "English");
   EXPECT_TRUE(isDirectory(info->helpFolderPath() + "/English"));
   EXPECT_EQ(info->wifiInfoPath().rfind(system.homeFolder() + "/", 0), 0u);

@@ -16,11 +16,13 @@ namespace vt {
 class massStorageController {
  public:
   // The name with every "Vantrel " removed.
-  static std::optional<std::string> deleteVendorModelName(const std::optional<std::string>& modelName);
+  static std::optional<std::string> deleteVendorModelName(
+      const std::optional<std::string>& modelName);
   // ROOT/VOLUME/ZEZEVE.PRN under the first mount root where it exists, else under the first
   // root. None without a name, without mount roots, or for a volume name that is not one plain
   // path component (empty, ".", "..", or holding "/").
-  static std::optional<std::string> massStorageControlFilePath(const std::optional<std::string>& modelName);
+  static std::optional<std::string> massStorageControlFilePath(
+      const std::optional<std::string>& modelName);
   // 512 bytes: zeros, with ESC "i" "a" 0x01 ESC "i" "U" "f" at offset 502.
   static Data getReleaseCommand();
   // Writes the data over the file's content, in place (the machine watches that very file).

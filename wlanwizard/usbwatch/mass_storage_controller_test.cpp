@@ -52,7 +52,8 @@ TEST_F(MassStorageTest, ControlFilePathByModelName) {
   for (const Case& c : cases) {
     std::optional<std::string> expected;
     if (c.volume) expected = volumes() + "/" + *c.volume + "/ZEZEVE.PRN";
-    EXPECT_EQ(massStorageController::massStorageControlFilePath(c.name), expected) << c.name.value_or("none");
+    EXPECT_EQ(massStorageController::massStorageControlFilePath(c.name), expected)
+        << c.name.value_or("none");
   }
   EXPECT_EQ(massStorageController::deleteVendorModelName("Vantrel Vantrel ZX"), "ZX");
   EXPECT_EQ(massStorageController::deleteVendorModelName(std::nullopt), std::nullopt);
@@ -60,7 +61,9 @@ TEST_F(MassStorageTest, ControlFilePathByModelName) {
 
 TEST_F(MassStorageTest, VolumeUnderAnyMountRootIsFound) {
   struct TwoRoots : platform::FakeSystem {
-    std::vector<std::string> volumeFolders() override { return {root + "/media/u", root + "/run/media/u"}; }
+    std::vector<std::string> volumeFolders() override {
+      return {root + "/media/u", root + "/run/media/u"};
+    }
   } twoRoots;
   twoRoots.root = folder.root();
   EXPECT_FALSE(massStorageController::isDetectMassStorageDevice("Vantrel ZX-100"));
@@ -68,14 +71,16 @@ TEST_F(MassStorageTest, VolumeUnderAnyMountRootIsFound) {
   EXPECT_EQ(massStorageController::massStorageControlFilePath("Vantrel ZX-100"),
             folder.path("run/media/u/ZX-100/ZEZEVE.PRN"));
   EXPECT_TRUE(massStorageController::isDetectMassStorageDevice("Vantrel ZX-100"));
-  EXPECT_TRUE(massStorageController::isDetectMassStorageDevices(Names{"Vantrel ZX-9", "Vantrel ZX-100"}));
+  EXPECT_TRUE(
+      massStorageController::isDetectMassStorageDevices(Names{"Vantrel ZX-9", "Vantrel ZX-100"}));
   EXPECT_FALSE(massStorageController::isDetectMassStorageDevices(Names{"Vantrel ZX-9"}));
   EXPECT_FALSE(massStorageController::isDetectMassStorageDevices(std::nullopt));
 }
 
 TEST_F(MassStorageTest, ReleasesInListOrderWritingOnlyWhereAVolumeIs) {
   mount("ZX-200");
-  EXPECT_TRUE(massStorageController::releaseMassStorageModes(Names{"Vantrel ZX-100", "Vantrel ZX-200"}));
+  EXPECT_TRUE(
+      massStorageController::releaseMassStorageModes(Names{"Vantrel ZX-100", "Vantrel ZX-200"}));
   EXPECT_FALSE(fileExists(volumes() + "/ZX-100"));  // nothing to release, nothing made
   std::optional<std::string> written = readFile(volumes() + "/ZX-200/ZEZEVE.PRN");
   ASSERT_TRUE(written);
@@ -92,7 +97,8 @@ TEST_F(MassStorageTest, AFailedWriteStopsTheReleases) {
   // A control file that cannot be written (here a folder of that name).
   ASSERT_TRUE(makeDirectories(volumes() + "/ZX-100/ZEZEVE.PRN"));
   mount("ZX-200");
-  EXPECT_FALSE(massStorageController::releaseMassStorageModes(Names{"Vantrel ZX-100", "Vantrel ZX-200"}));
+  EXPECT_FALSE(
+      massStorageController::releaseMassStorageModes(Names{"Vantrel ZX-100", "Vantrel ZX-200"}));
   EXPECT_EQ(readFile(volumes() + "/ZX-200/ZEZEVE.PRN"), "");
   EXPECT_FALSE(massStorageController::overRideFile(std::nullopt, Data{1}));
   EXPECT_FALSE(massStorageController::overRideFile(volumes() + "/ZX-200/ZEZEVE.PRN", std::nullopt));
@@ -101,7 +107,8 @@ TEST_F(MassStorageTest, AFailedWriteStopsTheReleases) {
 TEST_F(MassStorageTest, OverRideReplacesTheContentInPlace) {
   std::string path = folder.path("file");
   ASSERT_TRUE(writeFileAtomically(path, std::string(1000, 'x')));
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   EXPECT_TRUE(massStorageController::overRideFile(path, Data{1, 2, 3}));
   ASSERT_EQ(::stat(path.c_str(), &after), 0);

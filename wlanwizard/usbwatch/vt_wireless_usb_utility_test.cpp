@@ -20,8 +20,8 @@ using sim::USBPrinter;
 
 const std::vector<std::string> kModels{"Vantrel ZX-310", "Vantrel LQ-500"};
 
-std::shared_ptr<USBPrinter> machine(std::optional<std::string> deviceID, std::uint16_t vendor = 0x2A5E,
-                                    std::uint16_t product = 0x0101) {
+std::shared_ptr<USBPrinter> machine(std::optional<std::string> deviceID,
+                                    std::uint16_t vendor = 0x2A5E, std::uint16_t product = 0x0101) {
   auto p = std::make_shared<USBPrinter>();
   p->deviceID = std::move(deviceID);
   p->vendorID = vendor;
@@ -38,9 +38,8 @@ class USBUtilityTest : public ::testing::Test {
     center.addObserver(this, kUSBTargetDeviceOnline, [this](const Notification& n) {
       heard.push_back("+" + *static_cast<const std::string*>(n.object));
     });
-    center.addObserver(this, kUSBTargetDeviceOffline, [this](const Notification& n) {
-      heard.push_back(n.object ? "-?" : "-");
-    });
+    center.addObserver(this, kUSBTargetDeviceOffline,
+                       [this](const Notification& n) { heard.push_back(n.object ? "-?" : "-"); });
   }
   void TearDown() override {
     VTWirelessUSBUtilityStopMonitoring();
@@ -88,15 +87,15 @@ TEST_F(USBUtilityTest, OnlyMachinesWhoseIdentityEqualsAModelNameAreReported) {
   } cases[] = {
       {"MFG:Vantrel;MDL:LQ-500;", 0x2A5E, true},
       {"MFG:Vantrel;CMD:PJL;MDL:LQ-500\";", 0x1234, true},  // the value ends at a double quote
-      {"MDL:LQ-500;", 0x2A5E, false},                      // no "MFG:"
+      {"MDL:LQ-500;", 0x2A5E, false},                       // no "MFG:"
       {"MANUFACTURER:Vantrel;MDL:LQ-500;", 0x2A5E, false},
       {"MFG:Vantrel;MODEL:LQ-500;", 0x2A5E, false},
       {"MFG:Vantrel;MDL:LQ-5000;", 0x2A5E, false},  // another model
       {"MFG:vantrel;MDL:lq-500;", 0x2A5E, false},   // names compare case-sensitively
       {"MFG:Vantrel ;MDL:LQ-500;", 0x2A5E, false},
       {"MFG:Vantrel;MDL:LQ-500\xC3\xA9;", 0x2A5E, false},  // not ASCII
-      {"MFG:Vantrel;MDL:LQ-500;", 0x05AC, false},           // the computer's own devices
-      {std::nullopt, 0x2A5E, false},                        // the identifier request fails
+      {"MFG:Vantrel;MDL:LQ-500;", 0x05AC, false},          // the computer's own devices
+      {std::nullopt, 0x2A5E, false},                       // the identifier request fails
   };
   start();
   for (const Case& c : cases) {
@@ -143,13 +142,15 @@ TEST_F(USBUtilityTest, InterruptSignalStopsTheWatch) {
 
 TEST_F(USBUtilityTest, WatchThatCannotStartFails) {
   struct NoRegistry : sim::FakeUSB {
-    std::unique_ptr<platform::USBNotification> addMatchingNotification(RunLoop&, ArrivalHandler) override {
+    std::unique_ptr<platform::USBNotification> addMatchingNotification(RunLoop&,
+                                                                       ArrivalHandler) override {
       return nullptr;
     }
   } broken;
   testing::internal::CaptureStdout();
   EXPECT_EQ(VTWirelessUSBUtility().startMonitoringUSBDevice(kModels), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERR: Couldn't create a master IOKit Port(e00002bc)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Couldn't create a master IOKit Port(e00002bc)\n");
 }
 
 // A label printer in storage mode is released 3 seconds after it arrives, without the loop
