@@ -291,7 +291,7 @@ TEST(ModelUSBBackends, FakeAndSimulatorClaimAndWaitAlike) {
   auto hosted = std::make_shared<USBPrinter>();
   Scenario scenario;
   scenario.usbPrinters.push_back(
-      {.name = "hosted", .plugged = true, .plugAfter = {}, .model = hosted});
+      {.name = "hosted", .plugged = true, .plugAfter = {}, .model = hosted, .labelPrinter = {}});
   Served served(std::move(scenario));
   platform::simulator::SimUSB usb(served.channel());
   auto devices = usb.devices();
@@ -302,7 +302,7 @@ TEST(ModelUSBBackends, FakeAndSimulatorClaimAndWaitAlike) {
 TEST(SimulatorUSB, ALabelPrinterInStorageModeComesBackAsAPrinterOnceReleased) {
   TestFolder volumes;
   Served served(loadScenario(
-      Dict{{"USBPrinters", Array{Dict{{"Name", "lq500"}, {"StorageMode", true}, {"Model", "LQ-500"}}}}},
+      readPlistDict(std::string(SCENARIOS_DIR) + "/storage-mode-label-printer.plist"),
       volumes.root()));
   platform::simulator::SimSystem system(served.channel());
   platform::simulator::SimUSB usb(served.channel());
