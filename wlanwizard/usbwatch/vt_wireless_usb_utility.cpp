@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "devices/usb/device_id.h"
+#include "devices/usb/device_id_request.h"
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
 #include "platform/usb.h"
@@ -91,10 +92,9 @@ struct Identity {
 
 Identity readIdentity(USBDevice& device) {
   Identity id;
-  std::uint8_t reply[256] = {};
-  USBDeviceRequest request{0xA1, 0, 0, 0, sizeof reply, reply};
-  if (device.deviceRequest(request) != kUSBReturnSuccess) return id;
-  std::string text = deviceIDTextAfterLength(reply, request.lengthDone);
+  DeviceIDReply reply = requestDeviceIDReply(device);
+  if (reply.status != kUSBReturnSuccess) return id;
+  std::string text = deviceIDTextAfterLength(reply.bytes.data(), reply.bytes.size());
   std::optional<std::string> manufacturer = deviceIDField(text, "MFG:");
   std::optional<std::string> model = deviceIDField(text, "MDL:");
   if (model && isASCII(*model)) id.modelValue = model;
