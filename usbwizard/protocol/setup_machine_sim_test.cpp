@@ -11,6 +11,7 @@
 #include "foundation/test_folder.h"
 #include "platform/simulator/sim_usb.h"
 #include "sim/sim_server.h"
+#include "usbwizard/model/device_info.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
 
 namespace vt {
@@ -74,6 +75,10 @@ TEST_F(SimulatedMachineTest, ScanGivesTheMachinesNetworks) {
 TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
   TAVOSetupMachineController controller("ZX-120");
   TAVOSettingInfo info;
+  std::int32_t status = 0;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  ASSERT_TRUE(list);
+  info.deviceInfo = TAVODeviceInfo::fromNetworkList(*list);
   TAVOUserSettings& u = info.userSettings;
   u.ssid = "Home, 2.4$";
   u.wlanMode = u.wlanCommMode = 1;
@@ -81,20 +86,23 @@ TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
   u.encryption = 4;
   u.isEncMixedMode = true;
   u.networkKey = "correct horse battery staple";
-  info.deviceInfo.macAddress = "00-80-92-3A-5B-7C";
   info.isSimpleWiz = true;
+  std::size_t scanSleeps = clock.sleeps().size();
   EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), 0);
   EXPECT_EQ(u.encryption, 3);
 
   std::vector<std::string> log = pjlLog();
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458880:4\""));
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458880:3\""));
-  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458971.2:00-80-92-3A-5B-7C\""));
+  // The capability record's MAC address went back as the scan read it.
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458971.2:00-80-92-3A-5B-7C\"").Times(2));
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=458890 (value of 83 characters)").Times(2));
   for (const std::string& line : simulator.log())
     EXPECT_EQ(line.find("63-6f-72-72"), std::string::npos) << line;  // "corr"
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458865:12\"").Times(2));
   // Two jobs of two progress polls each, 15 seconds apart.
   auto sleeps = clock.sleeps();
+  sleeps.erase(sleeps.begin(), sleeps.begin() + static_cast<std::ptrdiff_t>(scanSleeps));
   EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), Duration(15s)), 4);
 }
 
