@@ -19,10 +19,11 @@ function(vt_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
 endfunction()
 
-# vt_add_fuzzer(name SOURCES... [DEPS...] [CORPUS dir]): a libFuzzer target, built only with
-# -DVT_FUZZ=ON (clang). scripts/test runs every one of them for a bounded time on its corpus.
+# vt_add_fuzzer(name SOURCES... [DEPS...] [CORPUS dir] [MAX_LEN bytes]): a libFuzzer target,
+# built only with -DVT_FUZZ=ON (clang). scripts/test runs every one of them for a bounded time on
+# its corpus, with inputs up to MAX_LEN bytes when given (libFuzzer's own default otherwise).
 function(vt_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN" "SOURCES;DEPS" ${ARGN})
   if(NOT VT_FUZZ)
     return()
   endif()
@@ -31,5 +32,5 @@ function(vt_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_dependencies(fuzzers ${name})
-  set_property(GLOBAL APPEND PROPERTY VT_FUZZERS "${name}|${ARG_CORPUS}")
+  set_property(GLOBAL APPEND PROPERTY VT_FUZZERS "${name}|${ARG_CORPUS}|${ARG_MAX_LEN}")
 endfunction()

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,33 @@ std::optional<std::string> readFile(const std::string& path) {
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return out.str();
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> content;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= maxBytes) {
+    // The file may grow while it is read: one byte more than the limit tells.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < bytes.size()) {
+      ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = true;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got == bytes.size() && got <= maxBytes) bytes.resize(std::min(maxBytes + 1, got * 2));
+    }
+    if (!failed && got <= maxBytes) {
+      bytes.resize(got);
+      content = std::move(bytes);
+    }
+  }
+  close(fd);
+  return content;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {

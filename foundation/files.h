@@ -1,6 +1,7 @@
 #pragma once
 // Small file-system helpers shared by the readers and writers of the suite.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 namespace vt {
 
 std::optional<std::string> readFile(const std::string& path);
+// The content of a regular file (a link is followed to one) of at most maxBytes; none for a
+// missing file, anything else (a FIFO, a device, a folder) or a larger file. Never blocks on
+// what it opens.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
 // Writes a temporary file in the same folder, then renames it over path, so that readers see
 // the old or the new content and a link planted at path is replaced, never followed.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0644);

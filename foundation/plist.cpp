@@ -3,10 +3,10 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 #include "foundation/files.h"
+#include "foundation/log.h"
 
 namespace vt {
 namespace {
@@ -33,7 +33,7 @@ void forEachDictItem(plist_t node, F f) {
 }
 
 std::optional<Value> fromNode(plist_t node, int depth) {
-  if (!node || depth > 64) return std::nullopt;
+  if (!node || depth > static_cast<int>(kPlistShapeLimits.maxNesting)) return std::nullopt;
   switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
       uint64_t len = 0;
@@ -116,7 +116,15 @@ plist_t toNode(const Value& value) {
 }  // namespace
 
 std::optional<Value> parsePlist(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  if (bytes.empty()) return std::nullopt;
+  if (bytes.size() > kPlistMaxBytes) {
+    logFormat("! Property list of %zu bytes refused", bytes.size());
+    return std::nullopt;
+  }
+  if (!plistShapeWithinLimits(bytes, kPlistShapeLimits)) {
+    logLine("! Property list refused: nested too deep, too many values or malformed");
+    return std::nullopt;
+  }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   PlistPtr owner(root);
@@ -124,8 +132,11 @@ std::optional<Value> parsePlist(std::string_view bytes) {
 }
 
 std::optional<Value> readPlist(const std::string& path) {
-  auto bytes = readFile(path);
-  if (!bytes) return std::nullopt;
+  auto bytes = readRegularFile(path, kPlistMaxBytes);
+  if (!bytes) {
+    if (fileExists(path)) logFormat("! Property list not read: %s is no regular file of at most %zu bytes", path.c_str(), kPlistMaxBytes);
+    return std::nullopt;
+  }
   return parsePlist(*bytes);
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // Property lists: XML and binary are read, XML is written.
 // Readers never fail: a missing or unreadable file gives no value, and readPlistDict gives an
-// empty dictionary for anything that is not a dictionary.
+// empty dictionary for anything that is not a dictionary. Files are read only when they are
+// regular files (or links to one) of at most kPlistMaxBytes; bytes larger than that, or nested
+// or unfolding beyond kPlistShapeLimits, are refused before libplist sees them. Each refusal
+// logs one line.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/plist_shape.h"
 #include "foundation/value.h"
 
 namespace vt {
+
+inline constexpr std::size_t kPlistMaxBytes = std::size_t{8} << 20;
+inline constexpr PlistShapeLimits kPlistShapeLimits{64, std::size_t{1} << 20};
 
 std::optional<Value> parsePlist(std::string_view bytes);
 std::optional<Value> readPlist(const std::string& path);
