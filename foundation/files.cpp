@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/path.h"
 
@@ -89,6 +91,33 @@ bool moveFileWithoutReplacing(const std::string& from, const std::string& to) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+std::string resolvedPath(const std::string& path) {
+  std::string existing = pathNormalise(path.empty() ? "." : path);
+  std::vector<std::string> missing;  // components below the part that exists, innermost first
+  for (;;) {
+    if (char* real = realpath(existing.c_str(), nullptr)) {
+      std::string out = real;
+      std::free(real);
+      for (auto it = missing.rbegin(); it != missing.rend(); ++it) out = pathAppendComponent(out, *it);
+      return out;
+    }
+    struct stat st;
+    if (errno != ENOENT || lstat(existing.c_str(), &st) == 0) return {};  // a link that leads nowhere
+    if (existing == "/" || existing == ".") return {};
+    missing.push_back(pathLastComponent(existing));
+    existing = pathDeletingLastComponent(existing);
+    if (existing.empty()) existing = ".";
+  }
+}
+
+bool pathIsWithin(const std::string& path, const std::string& folder) {
+  std::string inner = resolvedPath(path);
+  std::string outer = resolvedPath(folder);
+  if (inner.empty() || outer.empty()) return false;
+  if (outer == "/" || inner == outer) return true;
+  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
 }
 
 bool isDirectory(const std::string& path) {

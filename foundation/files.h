@@ -21,6 +21,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
 // that appears meanwhile is replaced); false when nothing was moved.
 bool moveFileWithoutReplacing(const std::string& from, const std::string& to);
 bool fileExists(const std::string& path);
+// The path with "..", "." and every link resolved; the part that does not exist is appended as
+// it stands. Empty when a link on the way cannot be resolved (a dangling or looping link).
+std::string resolvedPath(const std::string& path);
+// True when path, resolved, is folder (resolved) or lies below it.
+bool pathIsWithin(const std::string& path, const std::string& folder);
 bool isDirectory(const std::string& path);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path, mode_t mode = 0755);

@@ -113,30 +113,44 @@ plist_t toNode(const Value& value) {
   return plist_new_string("");
 }
 
-}  // namespace
-
-std::optional<Value> parsePlist(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
+// The tree libplist builds of bytes that pass the size and shape checks; none (and a log line)
+// otherwise.
+PlistPtr buildChecked(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
   if (bytes.size() > kPlistMaxBytes) {
     logFormat("! Property list of %zu bytes refused", bytes.size());
-    return std::nullopt;
+    return nullptr;
   }
   if (!plistShapeWithinLimits(bytes, kPlistShapeLimits)) {
     logLine("! Property list refused: nested too deep, too many values or malformed");
-    return std::nullopt;
+    return nullptr;
   }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-  PlistPtr owner(root);
-  return fromNode(root, 0);
+  return PlistPtr(root);
+}
+
+// The bytes of a regular file of at most kPlistMaxBytes; none (and a log line when something is
+// there) otherwise.
+std::optional<std::string> readChecked(const std::string& path) {
+  auto bytes = readRegularFile(path, kPlistMaxBytes);
+  if (!bytes && fileExists(path)) {
+    logFormat("! Property list not read: %s is no regular file of at most %zu bytes", path.c_str(),
+              kPlistMaxBytes);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<Value> parsePlist(std::string_view bytes) {
+  PlistPtr root = buildChecked(bytes);
+  return fromNode(root.get(), 0);
 }
 
 std::optional<Value> readPlist(const std::string& path) {
-  auto bytes = readRegularFile(path, kPlistMaxBytes);
-  if (!bytes) {
-    if (fileExists(path)) logFormat("! Property list not read: %s is no regular file of at most %zu bytes", path.c_str(), kPlistMaxBytes);
-    return std::nullopt;
-  }
+  auto bytes = readChecked(path);
+  if (!bytes) return std::nullopt;
   return parsePlist(*bytes);
 }
 
@@ -148,11 +162,10 @@ Dict readPlistDict(const std::string& path) {
 
 std::vector<std::string> readPlistDictKeysInFileOrder(const std::string& path, std::string_view key) {
   std::vector<std::string> keys;
-  auto bytes = readFile(path);
-  if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max()) return keys;
-  plist_t root = nullptr;
-  plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
-  PlistPtr owner(root);
+  auto bytes = readChecked(path);
+  if (!bytes) return keys;
+  PlistPtr owner = buildChecked(*bytes);
+  plist_t root = owner.get();
   if (!root || plist_get_node_type(root) != PLIST_DICT) return keys;
   plist_t node = plist_dict_get_item(root, std::string(key).c_str());
   if (!node || plist_get_node_type(node) != PLIST_DICT) return keys;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/linux/curl_http.h"
 
@@ -24,7 +25,8 @@ class BodySink : public HttpTransfer {
       : onResponse_(std::move(onResponse)),
         onData_(std::move(onData)),
         isCancelled_(std::move(isCancelled)),
-        outputFile_(request.outputFile) {}
+        outputFile_(request.outputFile),
+        maxBodyBytes_(request.maxBodyBytes) {}
 
   ~BodySink() override {
     if (fd_ >= 0) {
@@ -45,15 +47,25 @@ class BodySink : public HttpTransfer {
   }
 
   void response(const HttpResponseHead& head) override {
+    if (maxBodyBytes_ > 0 && head.expectedLength > 0 &&
+        static_cast<std::uint64_t>(head.expectedLength) > maxBodyBytes_) {
+      failure_ = tooLarge();
+    }
     if (onResponse_) onResponse_(head);
   }
 
   bool data(std::string_view piece) override {
+    received_ += piece.size();
+    if (maxBodyBytes_ > 0 && received_ > maxBodyBytes_) failure_ = tooLarge();
+    if (!failure_.empty()) return false;
     if (fd_ >= 0) {
       while (!piece.empty()) {
         ssize_t n = write(fd_, piece.data(), piece.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+          failure_ = std::string("the body could not be saved: ") + std::strerror(n < 0 ? errno : ENOSPC);
+          return false;
+        }
         piece.remove_prefix(static_cast<std::size_t>(n));
       }
       return true;
@@ -70,6 +82,11 @@ class BodySink : public HttpTransfer {
 
   // Moves the body into the response, or the file into place when the exchange completed.
   void finish(HttpResponse& response) {
+    if (!failure_.empty()) {
+      response.completed = false;
+      response.error = failure_;
+      body_.clear();
+    }
     if (fd_ < 0) {
       response.body = std::move(body_);
       return;
@@ -85,6 +102,10 @@ class BodySink : public HttpTransfer {
   }
 
  private:
+  std::string tooLarge() const {
+    return "the body is larger than " + std::to_string(maxBodyBytes_) + " bytes";
+  }
+
   std::function<void(const HttpResponseHead&)> onResponse_;
   std::function<void(std::string_view)> onData_;
   std::function<bool()> isCancelled_;
@@ -92,6 +113,9 @@ class BodySink : public HttpTransfer {
   std::string tempPath_;
   std::string body_;
   int fd_ = -1;
+  std::size_t maxBodyBytes_;
+  std::size_t received_ = 0;
+  std::string failure_;  // why data() stopped the exchange
 };
 
 HttpResponse runRequest(const HttpRequest& request, BodySink& sink) {

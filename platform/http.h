@@ -5,6 +5,7 @@
 // worker thread and delivers its callbacks on a run loop (by default the starting thread's).
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,13 +23,23 @@ namespace vt::platform {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// The largest body an exchange keeps unless it asks otherwise: far more than any answer of the
+// servers these programs speak to.
+inline constexpr std::size_t kHttpMaxBodyBytes = std::size_t{8} << 20;
+
 struct HttpRequest {
   std::string method = "GET";  // "GET" or "POST"
   std::string url;             // http:// or https:// only; other schemes fail
   HttpHeaders headers;         // sent as given; a header named here replaces the client's own
   std::string body;            // sent with POST
-  // The longest wait for the connection, and then for the next bytes of the exchange.
+  // The longest wait for the connection, and then for the next bytes of the exchange; unless
+  // boundedByTimeout is false, also the longest the whole exchange may take, so that a server
+  // trickling a few bytes at a time cannot hold it longer (measured on vt::clock()).
   Duration timeout = std::chrono::seconds(60);
+  bool boundedByTimeout = true;
+  // A body larger than this (announced or received) fails the exchange; zero for no limit, for a
+  // download that the disk bounds.
+  std::size_t maxBodyBytes = kHttpMaxBodyBytes;
   bool followRedirects = true;
   // Asks every cache on the way for a fresh answer (the client itself keeps none).
   bool ignoreCache = false;
@@ -49,7 +60,8 @@ struct HttpResponseHead {
 };
 
 struct HttpResponse : HttpResponseHead {
-  // False when no complete response arrived: no connection, time-out, cancelled, file not written.
+  // False when no complete response arrived: no connection, time-out, cancelled, a body over the
+  // limit, file not written (its error then names the cause, "No space left on device" for one).
   bool completed = false;
   std::string error;  // why, when not completed
   std::string body;   // empty when the body went to outputFile or to a data callback

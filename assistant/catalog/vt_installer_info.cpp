@@ -61,8 +61,10 @@ void VTInstallerInfo::loadPkgURL(const Dict& commonInfo) {
   if (!name) name = packageForRunningOS(*pkgInfo);
   const Value* location = textEntry(*pkgInfo, "PkgLocation");
   if (!name || name->asText()->empty() || !location) return;
-  mPkgURL = pathAppendComponent(VTLMOSXCD::convertRelativePathToFullPath(*location->asText()),
-                                *name->asText());
+  // The file name is checked with its folder: neither may lead off the medium.
+  std::string package =
+      VTLMOSXCD::convertRelativePathToFullPath(pathAppendComponent(*location->asText(), *name->asText()));
+  if (!package.empty()) mPkgURL = package;
 }
 
 }  // namespace vt

@@ -34,6 +34,9 @@ TEST(InstallerInfo, PackageForTheRunningOSVersion) {
       {"10.15", Dict{{"PkgName", "All.pkg"}, {"PkgLocation", true}}, nullptr},
       {"10.15", Dict{{"PkgName", ""}, {"PkgLocation", "Drivers"}}, nullptr},
       {"10.15", Dict{{"PkgName", "All.pkg"}, {"PkgLocation", ""}}, "All.pkg"},
+      // A folder or a file name that leads off the medium gives no package.
+      {"10.15", Dict{{"PkgName", "passwd"}, {"PkgLocation", "../../../../../etc"}}, nullptr},
+      {"10.15", Dict{{"PkgName", "../../../../../etc/passwd"}, {"PkgLocation", "Drivers"}}, nullptr},
   };
   for (const auto& c : cases) {
     system.version = c.version;
@@ -56,6 +59,9 @@ TEST(InstallerInfo, WizardAndSupportedRange) {
   EXPECT_EQ(info.SkyloomURL(), medium.path("Utilities/Skyloom"));
   EXPECT_EQ(info.supportSystemMin(), min);
   EXPECT_EQ(info.supportSystemMax(), max);
+
+  VTInstallerInfo offTheMedium(Dict{{"Skyloom", "../../../../../../tmp"}});
+  EXPECT_EQ(offTheMedium.SkyloomURL(), "") << "a wizard off the medium is none";
 
   VTInstallerInfo wronglyTyped(
       Dict{{"Skyloom", 1}, {"SystemMin", "10.11"}, {"SystemMax", Array{10}}});

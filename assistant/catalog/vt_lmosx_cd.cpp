@@ -6,6 +6,8 @@
 #include "assistant/catalog/media_files.h"
 #include "assistant/catalog/vt_lmosx_model.h"
 #include "foundation/bundle.h"
+#include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/path.h"
 #include "platform/system.h"
 
@@ -155,7 +157,13 @@ std::string VTLMOSXCD::convertRelativePathToFullPath(const std::string& relative
   std::vector<std::string> components = pathSplit(Bundle::main().path());
   std::string prefix;
   for (std::size_t i = 0; i + 1 < components.size(); ++i) prefix += components[i] + "/";
-  return pathNormalise(prefix + relative);
+  std::string full = pathNormalise(prefix + relative);
+  // The catalog comes with the medium: a path that leaves it (by ".." or a link) names nothing.
+  if (!pathIsWithin(full, prefix)) {
+    logFormat("! catalog path leaves the medium: %s", relative.c_str());
+    return {};
+  }
+  return full;
 }
 
 }  // namespace vt

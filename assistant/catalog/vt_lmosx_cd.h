@@ -52,7 +52,8 @@ class VTLMOSXCD {
   static int getIFType(const std::vector<std::string>& models, const Dict& modelInfoPlist);
   // "VenderName" of the common information with its spaces removed; empty when missing.
   static std::string getVenderName();
-  // relative resolved against the media folder, the folder that holds the main bundle.
+  // relative resolved against the media folder, the folder that holds the main bundle; empty
+  // (nothing) when the result, with ".." and links resolved, lies outside that folder.
   static std::string convertRelativePathToFullPath(const std::string& relative);
 };
 

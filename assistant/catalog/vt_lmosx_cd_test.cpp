@@ -1,6 +1,7 @@
 #include "assistant/catalog/vt_lmosx_cd.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "assistant/catalog/test_medium.h"
 #include "foundation/bundle.h"
@@ -27,7 +28,9 @@ TEST(CatalogPaths, ResolvedAgainstTheFolderHoldingTheBundle) {
       {"/Volumes/Media/Setup.app", "Drivers/Pkg", "/Volumes/Media/Drivers/Pkg"},
       {"/Volumes/Media/Setup.app", "", "/Volumes/Media"},
       {"/Volumes/Media/Setup.app", "./Drivers//Pkg/", "/Volumes/Media/Drivers/Pkg"},
-      {"/Volumes/Media/Setup.app", "../Other/Pkg", "/Volumes/Other/Pkg"},
+      {"/Volumes/Media/Setup.app", "../Other/Pkg", ""},  // off the medium: nothing
+      {"/Volumes/Media/Setup.app", "Drivers/../../../../../etc", ""},
+      {"/Volumes/Media/Setup.app", "Drivers/../Pkg", "/Volumes/Media/Pkg"},
       {"/Volumes/Media/Setup.app", "/Drivers", "/Volumes/Media/Drivers"},
       {"/Setup.app", "Drivers", "/Drivers"},
       {"Setup.app", "Drivers", "Drivers"},
@@ -38,6 +41,28 @@ TEST(CatalogPaths, ResolvedAgainstTheFolderHoldingTheBundle) {
         << c.bundle << " + " << c.relative;
   }
   Bundle::setMainPath("");
+}
+
+TEST(CatalogPaths, ALinkThatLeavesTheMediumNamesNothing) {
+  TestMedium medium;
+  ASSERT_TRUE(medium.writeFile("Drivers/real/a.pkg", "pkg"));
+  ASSERT_EQ(symlink("/etc", medium.path("Drivers/outside").c_str()), 0);
+  ASSERT_EQ(symlink("real", medium.path("Drivers/inside").c_str()), 0);
+  ASSERT_EQ(symlink("/no/such/target", medium.path("Drivers/dangling").c_str()), 0);
+  struct Case {
+    const char* relative;
+    bool kept;
+  } cases[] = {
+      {"Drivers/inside/a.pkg", true},      // a link within the medium is fine
+      {"Drivers/inside/not-yet", true},    // so is a file that does not exist (yet)
+      {"Drivers/outside", false},
+      {"Drivers/outside/passwd", false},
+      {"Drivers/dangling/x", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VTLMOSXCD::convertRelativePathToFullPath(c.relative), c.kept ? medium.path(c.relative) : "")
+        << c.relative;
+  }
 }
 
 TEST(Catalog, ReadsEveryFieldFromTheMedium) {

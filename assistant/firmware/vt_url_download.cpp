@@ -21,6 +21,9 @@ void VTURLDownload::startDownloadWithuserState(std::optional<Value> userState) {
   request.url = urlString_;
   request.timeout = kDownloadTimeout;
   request.ignoreCache = true;
+  // The tool may be large and the line slow: only silences end it, and no size limit applies.
+  request.boundedByTimeout = false;
+  request.maxBodyBytes = 0;
   platform::HttpTask::Callbacks callbacks;
   callbacks.response = [this](const platform::HttpResponseHead& head) {
     if (head.status >= kFirstErrorStatus) {

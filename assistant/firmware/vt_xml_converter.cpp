@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "foundation/files.h"
+#include "foundation/log.h"
+#include "platform/http.h"
 
 namespace vt {
 namespace {
@@ -85,29 +89,56 @@ std::vector<pugi::xml_node> VTXMLConverter::nodesOf(const pugi::xml_node& node,
 
 Value VTXMLConverter::copyNodeValue(const pugi::xml_node& node) {
   if (!hasChildElements(node)) return textOf(node);
-  std::vector<std::string> names;  // distinct, in first-seen order
+  // The child elements grouped by name, the groups in first-seen order: one pass.
+  std::vector<std::pair<std::string_view, std::vector<pugi::xml_node>>> groups;
+  std::unordered_map<std::string_view, std::size_t> groupOf;
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
-    std::string name = child.name();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    std::string_view name = child.name();
+    auto [it, added] = groupOf.try_emplace(name, groups.size());
+    if (added) groups.emplace_back(name, std::vector<pugi::xml_node>{});
+    groups[it->second].second.push_back(child);
   }
   Dict dict;
-  for (const std::string& name : names) {
-    std::vector<pugi::xml_node> nodes = nodesOf(node, name);
+  for (const auto& [name, nodes] : groups) {
     if (nodes.size() == 1) {
-      dict.set(name, copyNodeValue(nodes.front()));
+      dict.set(std::string(name), copyNodeValue(nodes.front()));
     } else {
       Array values;
+      values.reserve(nodes.size());
       for (const pugi::xml_node& each : nodes) values.push_back(copyNodeValue(each));
-      dict.set(name, std::move(values));
+      dict.set(std::string(name), std::move(values));
     }
   }
   return dict;
 }
 
+std::size_t VTXMLConverter::depthOf(const pugi::xml_node& node) {
+  // Document order without recursion: down to the first child, else on to the next sibling of
+  // the nearest ancestor that has one.
+  std::size_t depth = 0, deepest = 0;
+  pugi::xml_node at = node.first_child();
+  if (at) depth = 1;
+  while (at) {
+    if (at.type() == pugi::node_element) deepest = std::max(deepest, depth);
+    if (pugi::xml_node down = at.first_child()) {
+      at = down;
+      ++depth;
+      continue;
+    }
+    while (at && at != node && !at.next_sibling()) {
+      at = at.parent();
+      --depth;
+    }
+    if (!at || at == node) break;
+    at = at.next_sibling();
+  }
+  return deepest;
+}
+
 std::optional<Dict> VTXMLConverter::copyDictWithURLString(const std::string& urlString) {
   std::string path = urlString.starts_with("file://") ? urlString.substr(7) : urlString;
-  std::optional<std::string> bytes = readFile(path);
+  std::optional<std::string> bytes = readRegularFile(path, platform::kHttpMaxBodyBytes);
   if (!bytes) return std::nullopt;
   return copyDictWithData(*bytes);
 }
@@ -115,6 +146,10 @@ std::optional<Dict> VTXMLConverter::copyDictWithURLString(const std::string& url
 std::optional<Dict> VTXMLConverter::copyDictWithData(std::string_view bytes) {
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size())) return std::nullopt;
+  if (depthOf(document) > kMaxDepth) {
+    logFormat("! firmware document nested deeper than %zu elements refused", kMaxDepth);
+    return std::nullopt;
+  }
   Value value = copyNodeValue(document);
   if (const Dict* dict = value.asDict()) return *dict;
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/test_folder.h"
 
 namespace vt {
@@ -112,6 +113,50 @@ TEST(XMLConverter, ResponseDocument) {
     EXPECT_EQ(VTXMLConverter::copyDictWithURLString("file://" + path), c.expected) << c.name;
   }
   EXPECT_EQ(VTXMLConverter::copyDictWithURLString(dir.path("missing.xml")), std::nullopt);
+}
+
+std::string nested(std::size_t depth) {
+  std::string xml;
+  for (std::size_t k = 0; k < depth; ++k) xml += "<a>";
+  xml += "x";
+  for (std::size_t k = 0; k < depth; ++k) xml += "</a>";
+  return xml;
+}
+
+TEST(XMLConverter, DocumentsNestedDeeperThanTheLimitAreMalformed) {
+  const std::size_t limit = VTXMLConverter::kMaxDepth;
+  std::optional<Dict> atLimit = VTXMLConverter::copyDictWithData(nested(limit));
+  ASSERT_TRUE(atLimit);
+  const Value* value = atLimit->find("a");
+  for (std::size_t k = 1; k < limit; ++k) {
+    ASSERT_TRUE(value && value->asDict()) << k;
+    value = value->asDict()->find("a");
+  }
+  ASSERT_TRUE(value && value->asText());
+  EXPECT_EQ(*value->asText(), "x");
+
+  for (std::size_t depth : {limit + 1, std::size_t{20000}}) {
+    LogCapture log;
+    EXPECT_EQ(VTXMLConverter::copyDictWithData(nested(depth)), std::nullopt) << depth;
+    EXPECT_EQ(log.lines().size(), 1u) << depth;
+  }
+}
+
+TEST(XMLConverter, ManyDistinctSiblingsConvertInOnePass) {
+  // 200 000 distinct names: a pass per name over the siblings would take minutes here.
+  const int count = 200000;
+  std::string xml = "<ResponseInfo>";
+  for (int k = 0; k < count; ++k) xml += "<e" + std::to_string(k) + ">" + std::to_string(k) + "</e" + std::to_string(k) + ">";
+  xml += "<e7>again</e7></ResponseInfo>";
+  std::optional<Dict> response = VTXMLConverter::copyDictWithData(xml);
+  ASSERT_TRUE(response);
+  const Dict* root = response->dict("ResponseInfo");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(root->text("e199999"), "199999");
+  const Array* repeated = root->array("e7");
+  ASSERT_TRUE(repeated);
+  EXPECT_EQ(*repeated, (Array{"7", "again"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/clock.h"
+
 namespace vt::platform {
 namespace {
 
@@ -157,12 +159,20 @@ HttpResponse CurlHttp::perform(const HttpRequest& request, HttpTransfer& transfe
 
   curl_multi_add_handle(multi.get(), c);
   bool cancelled = false;
+  bool overdue = false;
+  const TimePoint deadline = clock().now() + request.timeout;
   int active = 1;
   while (active > 0) {
     if (curl_multi_perform(multi.get(), &active) != CURLM_OK) break;
     if (active == 0) break;
     if (transfer.cancelled()) {
       cancelled = true;
+      break;
+    }
+    // Bytes that keep coming, a few at a time, pass the silence limit: the whole exchange is
+    // bounded as well.
+    if (request.boundedByTimeout && clock().now() >= deadline) {
+      overdue = true;
       break;
     }
     curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMilliseconds, nullptr);
@@ -177,6 +187,8 @@ HttpResponse CurlHttp::perform(const HttpRequest& request, HttpTransfer& transfe
   static_cast<HttpResponseHead&>(response) = exchange.head();
   if (cancelled) {
     response.error = "cancelled";
+  } else if (overdue) {
+    response.error = "the exchange took longer than its time-out";
   } else if (exchange.refused) {
     response.error = "the body could not be taken";
   } else if (result != CURLE_OK) {

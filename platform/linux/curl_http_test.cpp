@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "foundation/files.h"
@@ -43,6 +44,17 @@ class HttpClient : public ::testing::Test {
                                          std::string piece(1000, 'x');
                                          return sink.write(piece.data(), piece.size());
                                        });
+    });
+    // Ten bytes, one every 200 ms: never silent for long, yet two seconds in all.
+    server.server().Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 10) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return sink.write("t", 1);
+      });
     });
   }
 
@@ -134,6 +146,53 @@ TEST_F(HttpClient, TimeOutBoundsASilentServer) {
   r.timeout = std::chrono::seconds(1);
   HttpResponse response = httpPerform(r);
   EXPECT_FALSE(response.completed);
+}
+
+TEST_F(HttpClient, TimeOutBoundsAServerThatTricklesUnlessTheRequestIsADownload) {
+  HttpRequest r = get("/trickle");
+  r.timeout = std::chrono::seconds(1);
+  HttpResponse bounded = httpPerform(r);
+  EXPECT_FALSE(bounded.completed);
+  EXPECT_EQ(bounded.error, "the exchange took longer than its time-out");
+
+  r.boundedByTimeout = false;
+  HttpResponse download = httpPerform(r);
+  EXPECT_TRUE(download.completed) << download.error;
+  EXPECT_EQ(download.body, "tttttttttt");
+}
+
+TEST_F(HttpClient, ABodyOverItsLimitFailsTheExchange) {
+  TestFolder dir;
+  std::string path = dir.path("saved.bin");
+  ASSERT_TRUE(writeFileAtomically(path, "old content"));
+  struct Case {
+    const char* name;
+    std::string path;  // /hello announces 11 bytes; /chunked sends 3000 without announcing
+    std::size_t limit;
+    std::string outputFile;
+    bool completed;
+  } cases[] = {
+      {"announced, in memory", "/hello", 10, "", false},
+      {"announced, exactly the limit", "/hello", 11, "", true},
+      {"unannounced, in memory", "/chunked", 2999, "", false},
+      {"unannounced, to a file", "/chunked", 2000, path, false},
+      {"no limit", "/chunked", 0, "", true},
+  };
+  for (const Case& c : cases) {
+    HttpRequest r = get(c.path);
+    r.maxBodyBytes = c.limit;
+    r.outputFile = c.outputFile;
+    HttpResponse response = httpPerform(r);
+    EXPECT_EQ(response.completed, c.completed) << c.name;
+    if (!c.completed) {
+      EXPECT_EQ(response.error, "the body is larger than " + std::to_string(c.limit) + " bytes") << c.name;
+      EXPECT_TRUE(response.body.empty()) << c.name;
+    }
+  }
+  EXPECT_EQ(readFile(path).value_or(""), "old content");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.root())) ++files;
+  EXPECT_EQ(files, 1u) << "no partial file is left";
 }
 
 TEST_F(HttpClient, BodyToFileReplacesItOnlyWhenTheExchangeCompleted) {
