@@ -45,14 +45,14 @@ class HttpClient : public ::testing::Test {
                                          return sink.write(piece.data(), piece.size());
                                        });
     });
-    // Ten bytes, one every 200 ms: never silent for long, yet two seconds in all.
+    // Twelve bytes, one every 250 ms: never silent for long, yet three seconds in all.
     server.server().Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-        if (offset >= 10) {
+        if (offset >= 12) {
           sink.done();
           return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         return sink.write("t", 1);
       });
     });
@@ -150,7 +150,7 @@ TEST_F(HttpClient, TimeOutBoundsASilentServer) {
 
 TEST_F(HttpClient, TimeOutBoundsAServerThatTricklesUnlessTheRequestIsADownload) {
   HttpRequest r = get("/trickle");
-  r.timeout = std::chrono::seconds(1);
+  r.timeout = std::chrono::seconds(2);
   HttpResponse bounded = httpPerform(r);
   EXPECT_FALSE(bounded.completed);
   EXPECT_EQ(bounded.error, "the exchange took longer than its time-out");
@@ -158,7 +158,7 @@ TEST_F(HttpClient, TimeOutBoundsAServerThatTricklesUnlessTheRequestIsADownload) 
   r.boundedByTimeout = false;
   HttpResponse download = httpPerform(r);
   EXPECT_TRUE(download.completed) << download.error;
-  EXPECT_EQ(download.body, "tttttttttt");
+  EXPECT_EQ(download.body, std::string(12, 't'));
 }
 
 TEST_F(HttpClient, ABodyOverItsLimitFailsTheExchange) {
