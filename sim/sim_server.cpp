@@ -1,5 +1,6 @@
 #include "sim/sim_server.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -7,7 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
+
+#include "foundation/clock.h"
+#include "foundation/log.h"
 
 #include "platform/simulator/sim_channel.h"
 #include "platform/simulator/sim_requests.h"
@@ -39,18 +45,47 @@ bool SimServer::listen(const std::string& socketPath) {
 }
 
 void SimServer::run() {
+  // Kept for the moment the process has no descriptor left: closed, it lets one connection be
+  // accepted and closed at once, so that the queue moves on.
+  int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   while (!stopping_) {
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      break;  // the listening socket was shut down
+    if (fd >= 0) {
+      start(fd);
+      continue;
     }
-    std::lock_guard lock(mutex_);
-    ++open_;
-    std::thread([this, fd] { serve(fd); }).detach();
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) break;  // shut down
+    logLine("! vtsim: out of descriptors, a connection is refused");
+    if (spare >= 0) {
+      ::close(spare);
+      int refused = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (refused >= 0) ::close(refused);
+      spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    } else {
+      vt::clock().sleepFor(std::chrono::milliseconds(10));
+    }
   }
+  if (spare >= 0) ::close(spare);
+  // Whatever the clients do, the connections end now: their reads and writes fail at once, and
+  // a bulk read waiting for its machine gives up.
+  simulator_.stopWaiting();
   std::unique_lock lock(mutex_);
+  for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
   idle_.wait(lock, [this] { return open_ == 0; });
+}
+
+void SimServer::start(int fd) {
+  std::lock_guard lock(mutex_);
+  try {
+    std::thread([this, fd] { serve(fd); }).detach();
+  } catch (const std::system_error&) {
+    logLine("! vtsim: no thread for a connection, it is refused");
+    ::close(fd);
+    return;
+  }
+  ++open_;
+  connections_.insert(fd);
 }
 
 void SimServer::stop() {
@@ -63,18 +98,36 @@ void SimServer::serve(int fd) {
   socklen_t size = sizeof peer;
   bool sameUser =
       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
-  std::optional<Dict> request = sameUser ? platform::simulator::readFrame(fd) : std::nullopt;
-  if (request) {
-    bool stopRequest =
-        request->text(platform::simulator::kRequestKey) == platform::simulator::wire::Stop::kName;
-    Dict reply = stopRequest ? Dict() : simulator_.handle(*request);
-    platform::simulator::writeFrame(fd, reply);  // a client that went away loses only its reply
-    if (stopRequest) stop();
-  }
-  ::close(fd);
+  if (sameUser) answer(fd);
   std::lock_guard lock(mutex_);
+  connections_.erase(fd);
+  ::close(fd);
   --open_;
   idle_.notify_all();
+}
+
+void SimServer::answer(int fd) {
+  namespace channel = platform::simulator;
+  // A client sends its request at once; one that sends nothing, too much or something else
+  // than a dictionary is told so, and its connection ends.
+  std::optional<Dict> request = channel::readFrame(fd, vt::clock().now() + channel::kRequestTimeout);
+  Dict reply;
+  bool stopRequest = false;
+  if (!request) {
+    logLine("! vtsim: a connection sent no valid request frame");
+    reply = Dict{{"Error", "no valid request frame"}};
+  } else {
+    stopRequest = request->text(channel::kRequestKey) == channel::wire::Stop::kName;
+    try {
+      if (!stopRequest) reply = simulator_.handle(*request);
+    } catch (const std::exception& e) {  // a request the models cannot take ends only itself
+      logFormat("! vtsim: a request failed: %s", e.what());
+      reply = Dict{{"Error", std::string("the request failed: ") + e.what()}};
+    }
+  }
+  // A client that went away loses only its reply.
+  channel::writeFrame(fd, reply, vt::clock().now() + channel::kRequestTimeout);
+  if (stopRequest) stop();
 }
 
 }  // namespace vt::sim

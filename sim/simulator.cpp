@@ -420,10 +420,21 @@ wire::USBBulkOut::Reply Simulator::usbBulkOut(const wire::USBBulkOut::Request& r
 wire::USBBulkIn::Reply Simulator::usbBulkIn(const wire::USBBulkIn::Request& r) {
   std::optional<PluggedIn> p = pluggedIn(r.id);
   if (!p) return {.code = platform::kUSBReturnNotFound};
-  Data data(r.size);
-  std::uint32_t size = r.size;
-  platform::USBReturn code =
-      USBPrinterPort(p->model, r.interface).bulkIn(r.address, data.data(), size, r.waitMs);
+  // The wait (at most kMaxBulkInWaitMs) passes in short steps, so that a stopping server does
+  // not wait for it; the read is at most kMaxBulkInSize.
+  const TimePoint deadline =
+      vt::clock().now() + std::chrono::milliseconds(std::min(r.waitMs, kMaxBulkInWaitMs));
+  USBPrinterPort port(p->model, r.interface);
+  Data data(std::min(r.size, kMaxBulkInSize));
+  std::uint32_t size = 0;
+  platform::USBReturn code = platform::kUSBReturnSuccess;
+  do {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - vt::clock().now());
+    size = static_cast<std::uint32_t>(data.size());
+    code = port.bulkIn(r.address, data.data(), size,
+                       static_cast<std::uint32_t>(std::clamp<std::int64_t>(left.count(), 0, 100)));
+  } while (code == platform::kUSBReturnSuccess && size == 0 && !stopWaiting_ &&
+           vt::clock().now() < deadline);
   data.resize(size);
   return {.code = code, .data = std::move(data)};
 }

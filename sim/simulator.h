@@ -4,6 +4,7 @@
 // is written to the request log, one line each, so a run can be checked afterwards. Requests may
 // come from several threads.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -35,6 +36,14 @@ class Simulator {
   // Where one of its HTTP servers listens, told to the control command's request of that name
   // (wire::FirmwareServer::kName, wire::AnalyticsServer::kName).
   void setServerURL(std::string_view request, std::string url);
+  // Ends at once the waits of requests being handled (a bulk read's) and of those to come; the
+  // server calls it when it stops.
+  void stopWaiting() { stopWaiting_ = true; }
+
+  // What one bulk read may ask: at most this many bytes (its reply fits in one frame) and a wait
+  // of at most this long.
+  static constexpr std::uint32_t kMaxBulkInSize = 1024 * 1024;
+  static constexpr std::uint32_t kMaxBulkInWaitMs = 60 * 1000;
 
  private:
   struct AttachedPrinter {
@@ -112,6 +121,7 @@ class Simulator {
   void recordUSB(const std::string& name, const std::string& line);
 
   std::mutex mutex_;
+  std::atomic<bool> stopWaiting_{false};
   Scenario scenario_;
   std::vector<AttachedPrinter> printers_;
   std::uint32_t nextId_ = 1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "devices/snmp/snmp_controller.h"
@@ -143,6 +144,122 @@ TEST(SimulatorServer, SurvivesClientsThatBreakOffMidRequest) {
   std::optional<wire::Ping::Reply> reply = platform::simulator::call<wire::Ping>(served.channel());
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->description, "A Vantrel ZX-120 on USB.");
+}
+
+// A client of the served socket that sends raw bytes and reads what comes back (none when the
+// connection ended without a frame).
+std::optional<Dict> exchangeRaw(const std::string& path, const std::string& bytes) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  std::optional<Dict> reply;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    reply = platform::simulator::readFrame(fd, clock().now() + std::chrono::seconds(30));
+  }
+  ::close(fd);
+  return reply;
+}
+
+std::string framed(const std::string& payload) {
+  auto n = static_cast<std::uint32_t>(payload.size());
+  return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                     static_cast<char>(n)} +
+         payload;
+}
+
+// A binary property list of arrays of one element nested `depth` deep.
+std::string binaryChain(std::uint32_t depth) {
+  auto be = [](std::uint64_t n, int width) {
+    std::string out;
+    for (int k = width - 1; k >= 0; --k) out += static_cast<char>(n >> (8 * k));
+    return out;
+  };
+  std::string out = "bplist00", table;
+  for (std::uint32_t k = 0; k < depth; ++k) {
+    table += be(out.size(), 4);
+    out += k + 1 < depth ? "\xA1" + be(k + 1, 4) : std::string("\xA0");
+  }
+  std::uint64_t tableOffset = out.size();
+  return out + table + std::string(6, '\0') + "\x04\x04" + be(depth, 8) + be(0, 8) + be(tableOffset, 8);
+}
+
+TEST(SimulatorServer, ABadFrameEndsItsConnectionWithAnErrorAndNothingElse) {
+  Served served(shipped("usb-printer"));
+  ASSERT_TRUE(served.listening);
+  const std::string path = served.folder.path("vtsim.sock");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a length of 2^32 - 1", std::string("\xff\xff\xff\xff", 4)},
+      {"a binary list 100000 deep", framed(binaryChain(100000))},
+      {"no property list", framed("hello")},
+      {"a list that is no dictionary", framed(toXmlPlist(Value(Array{"Ping"})))},
+  };
+  for (const Case& c : cases) {
+    std::optional<Dict> reply = exchangeRaw(path, c.bytes);
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(reply->text("Error"), "no valid request frame") << c.name;
+  }
+  // Sizes past what one frame can carry are cut to what it can.
+  std::optional<Dict> devices = exchangeRaw(path, framed(toXmlPlist(Value(Dict{{"Request", "USBDevices"}}))));
+  ASSERT_TRUE(devices);
+  const Array* list = devices->array("Devices");
+  ASSERT_TRUE(list && !list->empty());
+  std::int64_t id = list->front().asDict()->integer("ID");
+  std::optional<Dict> bulk = exchangeRaw(
+      path, framed(toXmlPlist(Value(Dict{{"Request", "USBBulkIn"}, {"ID", id}, {"Interface", 0},
+                                         {"Address", 0x81}, {"Size", -1}, {"Wait", 0}}))));
+  ASSERT_TRUE(bulk);
+  EXPECT_FALSE(bulk->contains("Error"));
+
+  std::optional<wire::Ping::Reply> reply = platform::simulator::call<wire::Ping>(served.channel());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->description, "A Vantrel ZX-120 on USB.");
+}
+
+TEST(SimulatorServer, StopEndsItWhateverItsClientsDo) {
+  auto served = std::make_unique<Served>(shipped("usb-printer"));
+  ASSERT_TRUE(served->listening);
+  const std::string path = served->folder.path("vtsim.sock");
+  // One client connects and sends nothing, another sends half a frame.
+  std::vector<int> silent;
+  for (const std::string& bytes : {std::string(), std::string("\0\0\0\x40<?xml", 9)}) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (!bytes.empty()) ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    silent.push_back(fd);
+  }
+  // Answered after them, so both were accepted and are being served.
+  ASSERT_TRUE(platform::simulator::call<wire::Ping>(served->channel()));
+  served.reset();  // stops the server and joins its thread while the two still hold on
+  for (int fd : silent) {
+    char byte;
+    EXPECT_LE(::recv(fd, &byte, 1, 0), 0) << "the connection was ended";
+    ::close(fd);
+  }
+}
+
+TEST(SimulatorClient, ASimulatorThatNeverAnswersIsNoAnswerAfterTheTimeOut) {
+  TestFolder folder;
+  const std::string path = folder.path("mute.sock");
+  // Listens and never accepts: connections queue and nothing is ever read or written.
+  int mute = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  ASSERT_EQ(::bind(mute, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(mute, 1), 0);
+  SimChannel channel(path);
+  for (int k = 0; k < 4; ++k) {  // more requests than the queue holds: connecting waits too
+    EXPECT_FALSE(channel.request("Ping", {}, std::chrono::milliseconds(200))) << k;
+  }
+  ::close(mute);
 }
 
 TEST(SimulatorServer, ItsSocketIsTheOwnersAlone) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/clock.h"
 #include "foundation/value.h"
 #include "platform/simulator/sim_wire_codec.h"
 
@@ -14,20 +15,28 @@ namespace vt::platform::simulator {
 
 // Frames longer than this are refused on both sides.
 inline constexpr std::size_t kMaxFrame = 4 * 1024 * 1024;
+// How long a request may take, connection and reply included, beyond the waits it asks the
+// simulator to make (a bulk read's): a simulator that does not answer by then is a machine that
+// did not answer.
+inline constexpr Duration kRequestTimeout = std::chrono::seconds(5);
 // The key of a request's name.
 inline constexpr std::string_view kRequestKey = "Request";
 
-bool writeFrame(int fd, const Dict& message);
-// None on a closed or broken connection, an oversized frame or a payload that is no dictionary.
-std::optional<Dict> readFrame(int fd);
+// Both sides give up on a peer that has not taken or sent the whole frame by the deadline
+// (vt::clock()).
+bool writeFrame(int fd, const Dict& message, TimePoint deadline);
+// None on a closed or broken connection, the deadline passed, an oversized frame or a payload
+// that is no dictionary (property lists read as every reader reads them, see foundation/plist.h).
+std::optional<Dict> readFrame(int fd, TimePoint deadline);
 
 // The client side: connects for each request.
 class SimChannel {
  public:
   explicit SimChannel(std::string socketPath) : socketPath_(std::move(socketPath)) {}
   const std::string& socketPath() const { return socketPath_; }
-  // The reply; none when the simulator cannot be reached or broke off.
-  std::optional<Dict> request(const std::string& operation, Dict arguments = {}) const;
+  // The reply; none when the simulator cannot be reached, broke off or did not answer in time.
+  std::optional<Dict> request(const std::string& operation, Dict arguments = {},
+                              Duration timeout = kRequestTimeout) const;
 
  private:
   std::string socketPath_;
@@ -37,8 +46,9 @@ class SimChannel {
 // cannot be reached or broke off.
 template <class R>
 std::optional<typename R::Reply> call(const SimChannel& channel,
-                                      const typename R::Request& request = {}) {
-  std::optional<Dict> reply = channel.request(std::string(R::kName), wire::encode(request));
+                                      const typename R::Request& request = {},
+                                      Duration timeout = kRequestTimeout) {
+  std::optional<Dict> reply = channel.request(std::string(R::kName), wire::encode(request), timeout);
   if (!reply) return std::nullopt;
   return wire::decode<typename R::Reply>(*reply);
 }

@@ -81,12 +81,15 @@ class SimInterfacePort : public USBInterfacePort {
                    std::uint32_t waitMs) override {
     std::uint32_t capacity = size;
     size = 0;
+    // The simulator is given the read's wait on top of the request's own time-out.
     std::optional<wire::USBBulkIn::Reply> reply =
-        call<wire::USBBulkIn>(channel_, {.id = target_.id,
-                                         .interface = target_.interface,
-                                         .address = address,
-                                         .size = capacity,
-                                         .waitMs = waitMs});
+        call<wire::USBBulkIn>(channel_,
+                              {.id = target_.id,
+                               .interface = target_.interface,
+                               .address = address,
+                               .size = capacity,
+                               .waitMs = waitMs},
+                              std::chrono::milliseconds(waitMs) + kRequestTimeout);
     USBReturn r = returnOf(reply);
     if (r != kUSBReturnSuccess) return r;
     size = static_cast<std::uint32_t>(std::min<std::size_t>(reply->data.size(), capacity));

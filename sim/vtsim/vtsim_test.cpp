@@ -4,6 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/process.h"
@@ -130,6 +138,62 @@ TEST(Vtsim, EndsOnSIGTERMAndRefusesWhatItCannotServe) {
     EXPECT_EQ(runProcess(VTSIM_PATH, c.arguments).exitStatus, c.status)
         << (c.arguments.empty() ? "" : c.arguments.back());
   }
+}
+
+TEST(Vtsim, OutOfDescriptorsItRefusesConnectionsAndGoesOn) {
+  TestFolder folder;
+  // vtsim starts with few descriptors to spare; the limit is this process's again at once.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 48;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  Vtsim vtsim(folder);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(vtsim.ready());
+
+  // More silent clients than vtsim has descriptors for, held open while it runs short (a
+  // connection its queue cannot take is asked again for a moment).
+  std::vector<int> silent;
+  for (int k = 0; k < 80; ++k) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, vtsim.socket.data(), vtsim.socket.size());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 || errno != EAGAIN) break;
+      clock().sleepFor(std::chrono::milliseconds(5));
+    }
+    silent.push_back(fd);
+  }
+  clock().sleepFor(std::chrono::milliseconds(200));
+  for (int fd : silent) ::close(fd);
+  // Once they are gone, vtsim answers again.
+  bool answered = false;
+  for (int i = 0; i < 500 && !answered; ++i) {
+    answered = vtsim.ready();
+    if (!answered) clock().sleepFor(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(answered);
+  std::string output;
+  EXPECT_EQ(vtsim.ctl({"stop"}, output).exitStatus, 0);
+  EXPECT_TRUE(waitProcess(*vtsim.pid).exitedNormally());
+}
+
+TEST(Vtsim, SIGTERMEndsItWhileAClientHoldsAConnection) {
+  TestFolder folder;
+  Vtsim vtsim(folder);
+  ASSERT_TRUE(vtsim.ready());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, vtsim.socket.data(), vtsim.socket.size());
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(vtsim.ready());  // answered after the silent one, which is being served
+  ASSERT_EQ(::kill(*vtsim.pid, SIGTERM), 0);
+  ProcessResult served = waitProcess(*vtsim.pid);
+  EXPECT_TRUE(served.exitedNormally());
+  ::close(fd);
 }
 
 }  // namespace
