@@ -9,7 +9,8 @@
 #include "foundation/plist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::optional<vt::Value> value = vt::parsePlist(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::optional<vt::Value> value =
+      vt::parsePlist(std::string_view(reinterpret_cast<const char*>(data), size));
   if (value) vt::parsePlist(vt::toXmlPlist(*value));
   return 0;
 }

@@ -135,7 +135,8 @@ class BinaryShape {
 
   // The object's position, within the object area.
   bool offsetOf(std::uint64_t object, std::size_t& at) const {
-    std::uint64_t offset = readNumber(static_cast<std::size_t>(table_ + object * offsetWidth_), offsetWidth_);
+    std::uint64_t offset =
+        readNumber(static_cast<std::size_t>(table_ + object * offsetWidth_), offsetWidth_);
     if (offset < 8 || offset >= table_) return false;
     at = static_cast<std::size_t>(offset);
     return true;
