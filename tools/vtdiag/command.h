@@ -10,6 +10,7 @@ namespace vtdiag {
 // Arguments after the subcommand's name. Returns the exit status.
 using Command = std::function<int(const std::vector<std::string>& arguments)>;
 
+// name is one word ("browse") or two ("wifi info"); arguments are those after the name.
 struct Registration {
   Registration(const std::string& name, const std::string& usage, Command command);
 };

@@ -39,6 +39,12 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return vtdiag::printUsage();
+  // A command of two words ("wifi info") has a file of its own, like one of one word.
+  if (argc >= 3) {
+    auto it = vtdiag::commands().find(std::string(argv[1]) + " " + argv[2]);
+    if (it != vtdiag::commands().end())
+      return it->second.command(std::vector<std::string>(argv + 3, argv + argc));
+  }
   auto it = vtdiag::commands().find(argv[1]);
   if (it == vtdiag::commands().end()) return vtdiag::printUsage();
   return it->second.command(std::vector<std::string>(argv + 2, argv + argc));

@@ -1,0 +1,84 @@
+#include "platform/private_system_bus.h"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "foundation/clock.h"
+#include "foundation/files.h"
+#include "foundation/process.h"
+
+namespace vt::platform {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The daemon listens once a connection to its socket is accepted (the file comes a moment
+// before the listening does).
+bool accepts(const std::string& socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof address.sun_path) return false;
+  socketPath.copy(address.sun_path, socketPath.size());
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+}  // namespace
+
+bool waitForTestPeer(const std::function<bool()>& ready) {
+  TimePoint deadline = clock().now() + 15s;
+  while (!ready()) {
+    if (clock().now() >= deadline) return false;
+    clock().sleepFor(50ms);
+  }
+  return true;
+}
+
+PrivateSystemBus::PrivateSystemBus(const std::string& folder) {
+  std::string socket = folder + "/system_bus_socket";
+  std::string config =
+      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+      " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+      "<busconfig>\n"
+      "  <type>system</type>\n"
+      "  <listen>unix:path=" +
+      socket +
+      "</listen>\n"
+      "  <auth>EXTERNAL</auth>\n"
+      "  <policy context=\"default\">\n"
+      "    <allow user=\"*\"/>\n"
+      "    <allow own=\"*\"/>\n"
+      "    <allow send_destination=\"*\"/>\n"
+      "    <allow receive_sender=\"*\"/>\n"
+      "  </policy>\n"
+      "</busconfig>\n";
+  if (!writeFileAtomically(folder + "/bus.conf", config)) {
+    error_ = "cannot write the bus configuration";
+    return;
+  }
+  daemon_ = startProcess("dbus-daemon",
+                         {"--config-file=" + folder + "/bus.conf", "--nofork", "--nopidfile"});
+  if (!daemon_ || !waitForTestPeer([&] { return accepts(socket); })) {
+    error_ = "dbus-daemon did not start";
+    return;
+  }
+  address_ = "unix:path=" + socket;
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
+}
+
+PrivateSystemBus::~PrivateSystemBus() {
+  if (!daemon_) return;
+  kill(*daemon_, SIGTERM);
+  waitProcess(*daemon_);
+}
+
+}  // namespace vt::platform
