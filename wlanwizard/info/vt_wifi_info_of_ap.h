@@ -10,14 +10,11 @@ namespace vt {
 
 class VTWiFiInfoOfAP {
  public:
-  // None without wizard information.
-  static std::unique_ptr<VTWiFiInfoOfAP> initWirelessWizInfo(
-      std::shared_ptr<const VTWirelessWizInfo> info);
+  explicit VTWiFiInfoOfAP(std::shared_ptr<const VTWirelessWizInfo> info) : info_(std::move(info)) {}
 
-  const VTWirelessWizInfo& wirelessWizInfo() const { return *info_; }
+  const std::shared_ptr<const VTWirelessWizInfo>& wirelessWizInfo() const { return info_; }
 
  private:
-  explicit VTWiFiInfoOfAP(std::shared_ptr<const VTWirelessWizInfo> info) : info_(std::move(info)) {}
   std::shared_ptr<const VTWirelessWizInfo> info_;
 };
 
