@@ -5,6 +5,7 @@
 // join request that is sent without waiting for its outcome. Results are plain values; a
 // failure is an empty result or false.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ struct WiFiNetwork {
   WiFiSecurity security = WiFiSecurity::None;
   std::vector<WiFiCipher> wpaPairwiseCiphers;  // those of WPA version 1
 };
+
+// A network from the numbers of its security (0 to 4, anything else Other) and its WPA ciphers,
+// as the models of the host's Wi-Fi give them.
+WiFiNetwork makeWiFiNetwork(Data ssid, std::string bssid, std::int64_t security, bool wpaTKIP,
+                            bool wpaAES);
 
 class WiFi {
  public:

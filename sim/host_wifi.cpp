@@ -2,14 +2,14 @@
 
 namespace vt::sim {
 
-std::vector<WiFiAccessPoint> WiFiHost::scan(const std::optional<std::string>& ssid) const {
+std::vector<WiFiAccessPoint> HostWiFi::scan(const std::optional<std::string>& ssid) const {
   std::vector<WiFiAccessPoint> seen;
   for (const WiFiAccessPoint& ap : accessPoints)
     if (!ssid || ap.ssid == *ssid) seen.push_back(ap);
   return seen;
 }
 
-bool WiFiHost::join(const std::string& ssid, const std::string& bssid, const std::string& key) {
+bool HostWiFi::join(const std::string& ssid, const std::string& bssid, const std::string& key) {
   for (const WiFiAccessPoint& ap : accessPoints) {
     if (ap.ssid != ssid || ap.bssid != bssid) continue;
     if (!ap.joinable || ap.key != key) return false;
@@ -21,7 +21,7 @@ bool WiFiHost::join(const std::string& ssid, const std::string& bssid, const std
   return false;
 }
 
-bool WiFiHost::leave() {
+bool HostWiFi::leave() {
   if (!beforeJoin_) return false;
   current = beforeJoin_->network;
   storedKey = beforeJoin_->key;

@@ -1,6 +1,9 @@
 #pragma once
-// The host's Wi-Fi as the programs see it: the network it is on now, with its security and the
-// key the keychain holds for it, and the access points in sight.
+// The host's Wi-Fi as the wireless programs see it: its interface with its mode and link, the
+// service on it with its IPv4 configuration, the network it is on and the key stored for that
+// network, and the access points in sight (home networks, a machine's setup access point).
+// Joining needs the access point's key and remembers the network left, so that leaving goes
+// back to it; join requests sent without waiting are recorded.
 
 #include <optional>
 #include <string>
@@ -8,22 +11,6 @@
 
 namespace vt::sim {
 
-struct AccessPointModel {
-  std::string ssid;
-  std::string authentication;  // "WPA2PSK", "OPEN", ...
-  std::string encryption;      // "AES", "NONE", ...
-};
-
-struct HostWiFi {
-  bool associated = false;
-  std::string ssid;
-  std::string authentication;
-  std::string encryption;
-  std::string keyMaterial;
-  std::vector<AccessPointModel> accessPoints;
-};
-
-// A network the host's Wi-Fi can see: a home network or a machine's setup access point.
 struct WiFiAccessPoint {
   std::string ssid;   // the name's bytes
   std::string bssid;  // as the interface reports it, "00:1b:2c:03:4d:5e"
@@ -34,14 +21,10 @@ struct WiFiAccessPoint {
   bool joinable = true;  // false: every join fails
 };
 
-// The host's Wi-Fi interface: its mode and link, the service on it with its IPv4
-// configuration, the network it is on and the key stored for that network, the access points
-// in sight. Joining remembers the network left for leaving again; join requests sent without
-// waiting are recorded.
-struct WiFiHost {
-  std::string interfaceName = "wlan0";
-  int mode = 1;  // 1 station, 2 ad hoc, 3 access point
+struct HostWiFi {
   bool hasInterface = true;
+  std::string interfaceName = "wlan0";
+  int mode = 1;            // 1 station, 2 ad hoc, 3 access point
   bool linkActive = true;  // with a current network: its connection is up
   std::string serviceID = "wifi-service";
   std::string serviceName = "Wi-Fi";
@@ -55,7 +38,7 @@ struct WiFiHost {
   std::vector<WiFiAccessPoint> scan(const std::optional<std::string>& ssid) const;
   // Joins the access point of that name and BSSID when the key is its key.
   bool join(const std::string& ssid, const std::string& bssid, const std::string& key);
-  // Back to the network the host was on before the last join; false with no join to undo.
+  // Back to the network the host was on before the first join; false with no join to undo.
   bool leave();
 
  private:

@@ -94,6 +94,47 @@ std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
   return m;
 }
 
+WiFiAccessPoint accessPoint(const Dict& d) {
+  WiFiAccessPoint ap;
+  ap.ssid = d.text("SSID");
+  ap.bssid = d.text("BSSID");
+  ap.security = static_cast<int>(d.integer("Security", ap.security));
+  for (const std::string& cipher : texts(d, "WPACiphers")) {
+    ap.wpaTKIP |= cipher == "TKIP";
+    ap.wpaAES |= cipher == "AES";
+  }
+  ap.key = d.text("Key");
+  ap.joinable = d.boolean("Joinable", true);
+  return ap;
+}
+
+HostWiFi hostWiFi(const Dict* d) {
+  HostWiFi w;
+  if (!d) {
+    w.hasInterface = false;
+    return w;
+  }
+  w.interfaceName = d->text("Interface", w.interfaceName);
+  w.mode = static_cast<int>(d->integer("Mode", w.mode));
+  w.linkActive = d->boolean("LinkActive", true);
+  w.serviceName = d->text("ServiceName", w.serviceName);
+  w.ipv4Method = d->text("IPv4Method", w.ipv4Method);
+  w.ipv4Address = d->text("IPv4Address");
+  w.ipv4SubnetMask = d->text("SubnetMask");
+  w.ipv4Router = d->text("Router");
+  for (const Dict* ap : dicts(*d, "AccessPoints")) w.accessPoints.push_back(accessPoint(*ap));
+  if (std::optional<std::string> ssid = optionalText(*d, "SSID")) {
+    for (const WiFiAccessPoint& ap : w.accessPoints)
+      if (ap.ssid == *ssid && !w.current) w.current = ap;
+    if (!w.current) {
+      w.current = WiFiAccessPoint();
+      w.current->ssid = *ssid;
+    }
+  }
+  w.storedKey = optionalText(*d, "StoredKey");
+  return w;
+}
+
 }  // namespace
 
 Scenario loadScenario(const Dict& plist, const std::string& volumesFolder) {
@@ -106,16 +147,7 @@ Scenario loadScenario(const Dict& plist, const std::string& volumesFolder) {
   for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d, volumesFolder));
   for (const Dict* d : dicts(plist, "NetworkMachines"))
     s.networkMachines.push_back(networkMachine(*d));
-  if (const Dict* w = plist.dict("HostWiFi")) {
-    s.wifi.associated = w->contains("SSID");
-    s.wifi.ssid = w->text("SSID");
-    s.wifi.authentication = w->text("Authentication");
-    s.wifi.encryption = w->text("Encryption");
-    s.wifi.keyMaterial = w->text("KeyMaterial");
-    for (const Dict* ap : dicts(*w, "AccessPoints"))
-      s.wifi.accessPoints.push_back(
-          {ap->text("SSID"), ap->text("Authentication"), ap->text("Encryption")});
-  }
+  s.wifi = hostWiFi(plist.dict("HostWiFi"));
   for (const Dict* q : dicts(plist, "PrintQueues"))
     s.printQueues.push_back({q->text("Name"), q->text("DeviceURI")});
   s.printSchedulerDown = plist.boolean("PrintSchedulerDown");

@@ -25,7 +25,13 @@
 //                        "FirmwareOffer" (what the firmware server offers for the model that
 //                        the machine's firmware objects name: "Id" (default "MAIN"),
 //                        "Version", "Description", "Jump" the update tool's address)
-//   "HostWiFi"           "SSID", "Authentication", "Encryption", "KeyMaterial", "AccessPoints"
+//   "HostWiFi"           the host's Wi-Fi (absent: the host has none): "Interface" (default
+//                        "wlan0"), "Mode" (1 station, 2 ad hoc, 3 access point), "LinkActive",
+//                        "ServiceName", "IPv4Method" (default "DHCP"), "IPv4Address",
+//                        "SubnetMask", "Router", "SSID" (the network it is on), "StoredKey" (the
+//                        key stored for it), "AccessPoints" (dictionaries "SSID", "BSSID",
+//                        "Security" 0 to 5, "WPACiphers" a list of "TKIP" and "AES", "Key" the
+//                        key a join needs, "Joinable" default true)
 //   "PrintQueues"        the print scheduler's queues at the start: dictionaries "Name",
 //                        "DeviceURI"
 //   "PrintSchedulerDown" true: no print scheduler answers

@@ -51,8 +51,12 @@ const std::map<std::string_view, Simulator::Route>& Simulator::routes() {
       route<wire::OpenURL, &Simulator::openURL>(),
       route<wire::ApplicationInstalled, &Simulator::applicationInstalled>(),
       route<wire::OSVersion, &Simulator::osVersion>(),
-      route<wire::WiFiCurrent, &Simulator::wifiCurrent>(),
+      route<wire::WiFiState, &Simulator::wifiState>(),
+      route<wire::WiFiKey, &Simulator::wifiKey>(),
       route<wire::WiFiScan, &Simulator::wifiScan>(),
+      route<wire::WiFiJoin, &Simulator::wifiJoin>(),
+      route<wire::WiFiLeave, &Simulator::wifiLeave>(),
+      route<wire::WiFiRequestJoin, &Simulator::wifiRequestJoin>(),
       // The print scheduler.
       route<wire::PrintQueues, &Simulator::printQueues>(),
       route<wire::AddPrintQueue, &Simulator::addPrintQueue>(),
@@ -227,22 +231,80 @@ wire::AddPrintQueue::Reply Simulator::addPrintQueue(const wire::AddPrintQueue::R
   return {};
 }
 
-wire::WiFiCurrent::Reply Simulator::wifiCurrent(const wire::Empty&) {
-  std::lock_guard lock(mutex_);
-  const HostWiFi& w = scenario_.wifi;
-  if (!w.associated) return {};
-  return {.ssid = w.ssid,
-          .authentication = w.authentication,
-          .encryption = w.encryption,
-          .keyMaterial = w.keyMaterial};
+namespace {
+
+std::string text(const Data& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
-wire::WiFiScan::Reply Simulator::wifiScan(const wire::Empty&) {
+wire::WiFiNetworkDescription describe(const WiFiAccessPoint& ap) {
+  return {.ssid = Data(ap.ssid.begin(), ap.ssid.end()),
+          .bssid = ap.bssid,
+          .security = ap.security,
+          .wpaTKIP = ap.wpaTKIP,
+          .wpaAES = ap.wpaAES};
+}
+
+std::optional<std::string> unlessEmpty(const std::string& s) {
+  return s.empty() ? std::nullopt : std::optional<std::string>(s);
+}
+
+}  // namespace
+
+wire::WiFiState::Reply Simulator::wifiState(const wire::Empty&) {
   std::lock_guard lock(mutex_);
-  wire::WiFiScan::Reply reply;
-  for (const AccessPointModel& ap : scenario_.wifi.accessPoints)
-    reply.networks.push_back({ap.ssid, ap.authentication, ap.encryption});
+  const HostWiFi& w = scenario_.wifi;
+  if (!w.hasInterface) return {};
+  wire::WiFiState::Reply reply{.interfaceName = w.interfaceName,
+                               .mode = w.mode,
+                               .linkActive = w.linkActive && w.current.has_value(),
+                               .serviceID = unlessEmpty(w.serviceID),
+                               .serviceName = w.serviceName,
+                               .ipv4Method = w.ipv4Method,
+                               .ipv4Address = unlessEmpty(w.ipv4Address),
+                               .ipv4SubnetMask = unlessEmpty(w.ipv4SubnetMask),
+                               .ipv4Router = unlessEmpty(w.ipv4Router)};
+  if (w.current) reply.current = describe(*w.current);
   return reply;
+}
+
+wire::WiFiKey::Reply Simulator::wifiKey(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  const HostWiFi& w = scenario_.wifi;
+  if (!w.hasInterface || !w.current) return {};
+  return {.key = w.storedKey};
+}
+
+wire::WiFiScan::Reply Simulator::wifiScan(const wire::WiFiScan::Request& r) {
+  std::lock_guard lock(mutex_);
+  std::optional<std::string> ssid;
+  if (r.ssid) ssid = text(*r.ssid);
+  record(ssid ? "wifi scan " + *ssid : "wifi scan");
+  wire::WiFiScan::Reply reply;
+  if (!scenario_.wifi.hasInterface) return reply;
+  for (const WiFiAccessPoint& ap : scenario_.wifi.scan(ssid)) reply.networks.push_back(describe(ap));
+  return reply;
+}
+
+wire::WiFiJoin::Reply Simulator::wifiJoin(const wire::WiFiJoin::Request& r) {
+  std::lock_guard lock(mutex_);
+  bool joined = scenario_.wifi.hasInterface && scenario_.wifi.join(text(r.ssid), r.bssid, r.key);
+  record("wifi join " + text(r.ssid) + (joined ? " joined" : " failed"));  // never the key
+  return {.joined = joined};
+}
+
+wire::WiFiLeave::Reply Simulator::wifiLeave(const wire::Empty&) {
+  std::lock_guard lock(mutex_);
+  bool left = scenario_.wifi.leave();
+  record(left ? "wifi leave" : "wifi leave refused");
+  return {.left = left};
+}
+
+wire::Empty Simulator::wifiRequestJoin(const wire::WiFiRequestJoin::Request& r) {
+  std::lock_guard lock(mutex_);
+  scenario_.wifi.requestedJoins.push_back(text(r.ssid));
+  record("wifi request-join " + text(r.ssid));
+  return {};
 }
 
 // ---- Network machines -----------------------------------------------------------------------

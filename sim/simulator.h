@@ -87,8 +87,12 @@ class Simulator {
       const wire::ApplicationInstalled::Request& r);
   wire::OSVersion::Reply osVersion(const wire::Empty&);
   wire::VolumeFolders::Reply volumeFolders(const wire::Empty&);
-  wire::WiFiCurrent::Reply wifiCurrent(const wire::Empty&);
-  wire::WiFiScan::Reply wifiScan(const wire::Empty&);
+  wire::WiFiState::Reply wifiState(const wire::Empty&);
+  wire::WiFiKey::Reply wifiKey(const wire::Empty&);
+  wire::WiFiScan::Reply wifiScan(const wire::WiFiScan::Request& r);
+  wire::WiFiJoin::Reply wifiJoin(const wire::WiFiJoin::Request& r);
+  wire::WiFiLeave::Reply wifiLeave(const wire::Empty&);
+  wire::Empty wifiRequestJoin(const wire::WiFiRequestJoin::Request& r);
 
   // The print scheduler.
   wire::PrintQueues::Reply printQueues(const wire::Empty&);

@@ -26,6 +26,7 @@
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
 #include "platform/simulator/sim_wifi.h"
+#include "wifi/wifi_info_of_mac.h"
 #include "sim/fake/fake_usb.h"
 #include "sim/sim_server.h"
 
@@ -35,6 +36,7 @@ namespace {
 using platform::simulator::SimChannel;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
 
 constexpr char kActiveIF[] = "1.3.6.1.4.1.2435.2.4.4.1240.1.2.0";
 constexpr char kZEBHistory[] = "1.3.6.1.4.1.2435.2.4.3.2435.5.44.4.0";
@@ -553,22 +555,43 @@ TEST(SimulatorPrintQueues, ASchedulerThatIsDownAddsNothing) {
   EXPECT_THAT(served.log(), ElementsAre());
 }
 
-TEST(SimulatorWiFi, TheHostsNetworkAndTheAccessPointsInSight) {
-  Served served(shipped("no-machine"));
+TEST(SimulatorWiFi, TheHostsNetworkAndTheMachinesSetupAccessPoint) {
+  Served served(shipped("wireless-printer"));
   platform::simulator::SimWiFi wifi(served.channel());
-  std::optional<Dict> current = wifi.currentNetwork();
-  ASSERT_TRUE(current);
-  EXPECT_EQ(*current, (Dict{{"SSID", "HomeNet"},
-                            {"Authentication", "WPA2PSK"},
-                            {"Encryption", "AES"},
-                            {"KeyMaterial", "correct horse"}}));
-  EXPECT_THAT(
-      wifi.visibleNetworks(),
-      ElementsAre(Dict{{"SSID", "HomeNet"}, {"Authentication", "WPA2PSK"}, {"Encryption", "AES"}}));
-  EXPECT_TRUE(served.log().empty());  // the key is never written to the request log
+  platform::WiFi* previous = platform::setWiFi(&wifi);
+  EXPECT_EQ(VTWiFiInfoOfMac().getWiFiInformationForWLANAssistant(),
+            (Dict{{"SSID", "HomeNet"},
+                  {"Authentication", "WPAWPA2"},
+                  {"Encryption", "TKIP/AES"},
+                  {"KeyMaterial", "correct horse"}}));
+
+  const std::string setup = "DIRECT-35OLARNRPB";
+  std::optional<std::vector<platform::WiFiNetwork>> seen =
+      wifi.scan("wlan0", Data(setup.begin(), setup.end()));
+  ASSERT_TRUE(seen && seen->size() == 1);
+  EXPECT_FALSE(wifi.join("wlan0", seen->front(), "wrong key"));
+  ASSERT_TRUE(wifi.join("wlan0", seen->front(), "Tq7WmRz4"));
+  EXPECT_EQ(wifi.currentNetwork("wlan0")->ssid, Data(setup.begin(), setup.end()));
+  ASSERT_TRUE(wifi.leave("wlan0"));
+  EXPECT_EQ(wifi.currentNetwork("wlan0")->ssid, Data({'H', 'o', 'm', 'e', 'N', 'e', 't'}));
+  EXPECT_EQ(wifi.storedKey("wlan0"), "correct horse");
+  EXPECT_FALSE(wifi.leave("wlan0"));
+  wifi.requestJoin("wlan0", Data({'W', 'a', 'k', 'e'}), "abcd");
+  platform::setWiFi(previous);
+
+  std::vector<std::string> log = served.log();
+  EXPECT_THAT(log, IsSupersetOf(std::vector<std::string>{"wifi join " + setup + " failed",
+                                                         "wifi join " + setup + " joined",
+                                                         "wifi leave", "wifi request-join Wake"}));
+  for (const std::string& line : log) {  // keys are never written to the request log
+    for (const char* key : {"correct horse", "Tq7WmRz4", "wrong key", "abcd"})
+      EXPECT_EQ(line.find(key), std::string::npos) << line;
+  }
 
   Served offline(loadScenario(Dict{}));
-  EXPECT_FALSE(platform::simulator::SimWiFi(offline.channel()).currentNetwork());
+  platform::simulator::SimWiFi none(offline.channel());
+  EXPECT_TRUE(none.interfaces().empty());
+  EXPECT_FALSE(none.scan("wlan0", std::nullopt));
 }
 
 }  // namespace

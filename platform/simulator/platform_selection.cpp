@@ -11,8 +11,10 @@
 #include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_system.h"
 #include "platform/simulator/sim_usb.h"
+#include "platform/simulator/sim_wifi.h"
 #include "platform/system.h"
 #include "platform/usb.h"
+#include "platform/wifi.h"
 
 namespace vt::platform {
 
@@ -38,6 +40,7 @@ void installPlatformBackends(const PlatformChoice& choice) {
   setDnsSd(new simulator::SimDnsSd(channel));
   setDatagramExchange(new simulator::SimDatagramExchange(channel));
   setUSB(new simulator::SimUSB(channel));
+  setWiFi(new simulator::SimWiFi(channel));
   setPrintQueues(new simulator::SimPrintQueues(channel));
 }
 

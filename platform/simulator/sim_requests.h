@@ -188,40 +188,109 @@ struct AddPrintQueue {
 
 // ---- The host's Wi-Fi ------------------------------------------------------------------------
 
-struct WiFiCurrent {
-  static constexpr std::string_view kName = "WiFiCurrent";
+// A network the host's Wi-Fi is on or sees.
+struct WiFiNetworkDescription {
+  Data ssid{};
+  std::string bssid{};
+  std::int64_t security = 0;  // 0 none, 1 WEP, 2 WPA, 3 WPA and WPA2, 4 WPA2, 5 anything else
+  bool wpaTKIP = false;       // the pairwise ciphers of WPA version 1
+  bool wpaAES = false;
+  static constexpr auto fields() {
+    using N = WiFiNetworkDescription;
+    return std::tuple{field("SSID", &N::ssid), field("BSSID", &N::bssid),
+                      field("Security", &N::security), field("WPATKIP", &N::wpaTKIP),
+                      field("WPAAES", &N::wpaAES)};
+  }
+};
+
+// The host's Wi-Fi interface, the service on it and the network it is on.
+struct WiFiState {
+  static constexpr std::string_view kName = "WiFiState";
   using Request = Empty;
   struct Reply {
-    std::optional<std::string> ssid{};  // none: on no wireless network
-    std::string authentication{};
-    std::string encryption{};
-    std::string keyMaterial{};
+    std::optional<std::string> interfaceName{};  // none: the host has no Wi-Fi
+    std::int64_t mode = 0;                       // 1 station, 2 ad hoc, 3 access point
+    bool linkActive = false;
+    std::optional<std::string> serviceID{};  // none: no service on the interface
+    std::string serviceName{};
+    std::string ipv4Method{};
+    std::optional<std::string> ipv4Address{};
+    std::optional<std::string> ipv4SubnetMask{};
+    std::optional<std::string> ipv4Router{};
+    std::optional<WiFiNetworkDescription> current{};  // none: on no network
     static constexpr auto fields() {
-      return std::tuple{
-          field("SSID", &Reply::ssid), field("Authentication", &Reply::authentication),
-          field("Encryption", &Reply::encryption), field("KeyMaterial", &Reply::keyMaterial)};
+      return std::tuple{field("Interface", &Reply::interfaceName),
+                        field("Mode", &Reply::mode),
+                        field("LinkActive", &Reply::linkActive),
+                        field("ServiceID", &Reply::serviceID),
+                        field("ServiceName", &Reply::serviceName),
+                        field("IPv4Method", &Reply::ipv4Method),
+                        field("IPv4Address", &Reply::ipv4Address),
+                        field("SubnetMask", &Reply::ipv4SubnetMask),
+                        field("Router", &Reply::ipv4Router),
+                        field("Current", &Reply::current)};
     }
   };
 };
 
-struct AccessPoint {
-  std::string ssid{};
-  std::string authentication{};
-  std::string encryption{};
-  static constexpr auto fields() {
-    return std::tuple{field("SSID", &AccessPoint::ssid),
-                      field("Authentication", &AccessPoint::authentication),
-                      field("Encryption", &AccessPoint::encryption)};
-  }
+// The key stored for the network the host is on, asked for only when it is needed; the
+// simulator never logs it.
+struct WiFiKey {
+  static constexpr std::string_view kName = "WiFiKey";
+  using Request = Empty;
+  struct Reply {
+    std::optional<std::string> key{};  // none: on no network, or no key stored
+    static constexpr auto fields() { return std::tuple{field("Key", &Reply::key)}; }
+  };
 };
 
 struct WiFiScan {
   static constexpr std::string_view kName = "WiFiScan";
-  using Request = Empty;
+  struct Request {
+    std::optional<Data> ssid{};  // none: every network in sight
+    static constexpr auto fields() { return std::tuple{field("SSID", &Request::ssid)}; }
+  };
   struct Reply {
-    std::vector<AccessPoint> networks{};
+    std::vector<WiFiNetworkDescription> networks{};
     static constexpr auto fields() { return std::tuple{field("Networks", &Reply::networks)}; }
   };
+};
+
+struct WiFiJoin {
+  static constexpr std::string_view kName = "WiFiJoin";
+  struct Request {
+    Data ssid{};
+    std::string bssid{};
+    std::string key{};
+    static constexpr auto fields() {
+      return std::tuple{field("SSID", &Request::ssid), field("BSSID", &Request::bssid),
+                        field("Key", &Request::key)};
+    }
+  };
+  struct Reply {
+    bool joined = false;
+    static constexpr auto fields() { return std::tuple{field("Joined", &Reply::joined)}; }
+  };
+};
+
+// Back to the network the host was on before it joined.
+struct WiFiLeave {
+  static constexpr std::string_view kName = "WiFiLeave";
+  using Request = Empty;
+  struct Reply {
+    bool left = false;
+    static constexpr auto fields() { return std::tuple{field("Left", &Reply::left)}; }
+  };
+};
+
+// An association asked for by name that nobody waits for (the machine's wake-up call).
+struct WiFiRequestJoin {
+  static constexpr std::string_view kName = "WiFiRequestJoin";
+  struct Request {
+    Data ssid{};
+    static constexpr auto fields() { return std::tuple{field("SSID", &Request::ssid)}; }
+  };
+  using Reply = Empty;
 };
 
 // ---- DNS-SD and SNMP --------------------------------------------------------------------------

@@ -41,9 +41,9 @@ TEST(SimWireCodec, MissingOrMistypedKeysKeepTheDefaults) {
   EXPECT_EQ(bulk.code, kUSBReturnError);
   EXPECT_TRUE(bulk.data.empty());
   WiFiScan::Reply scan = decode<WiFiScan::Reply>(
-      Dict{{"Networks", Array{Value("not a network"), Value(Dict{{"SSID", "Home"}})}}});
+      Dict{{"Networks", Array{Value("not a network"), Value(Dict{{"SSID", Data{'H', 'i'}}})}}});
   ASSERT_EQ(scan.networks.size(), 1u);
-  EXPECT_EQ(scan.networks[0].ssid, "Home");
+  EXPECT_EQ(scan.networks[0].ssid, (Data{'H', 'i'}));
 }
 
 }  // namespace

@@ -10,14 +10,8 @@ std::string text(const Data& bytes) {
 }
 
 WiFiNetwork network(const WiFiAccessPoint& ap) {
-  WiFiNetwork n;
-  n.ssid.assign(ap.ssid.begin(), ap.ssid.end());
-  n.bssid = ap.bssid;
-  n.security = ap.security >= 0 && ap.security <= 4 ? static_cast<WiFiSecurity>(ap.security)
-                                                      : WiFiSecurity::Other;
-  if (ap.wpaTKIP) n.wpaPairwiseCiphers.push_back(WiFiCipher::TKIP);
-  if (ap.wpaAES) n.wpaPairwiseCiphers.push_back(WiFiCipher::AES);
-  return n;
+  return makeWiFiNetwork(Data(ap.ssid.begin(), ap.ssid.end()), ap.bssid, ap.security, ap.wpaTKIP,
+                         ap.wpaAES);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class FakeWiFi : public platform::WiFi {
   FakeWiFi();            // installs itself as the process's WiFi
   ~FakeWiFi() override;  // and restores the previous one
 
-  WiFiHost host;
+  HostWiFi host;
   bool scanFails = false;
   int scans = 0;  // how many scans were asked for
 
