@@ -14,6 +14,16 @@ namespace {
 // processing instructions and declarations are skipped to their first end mark, as a parser
 // skips them; closing tags must match, so nothing a parser would nest is counted out.
 bool xmlWithinLimits(std::string_view s, const PlistShapeLimits& limits) {
+  // NUL is no XML character, written or referred to (a key holding one makes libplist assert).
+  if (s.find('\0') != std::string_view::npos) return false;
+  for (std::size_t ref = s.find("&#"); ref != std::string_view::npos; ref = s.find("&#", ref + 2)) {
+    std::size_t digits = ref + 2;
+    bool hex = digits < s.size() && (s[digits] == 'x' || s[digits] == 'X');
+    if (hex) ++digits;
+    std::size_t end = s.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789", digits);
+    std::string_view number = s.substr(digits, end == std::string_view::npos ? end : end - digits);
+    if (!number.empty() && number.find_first_not_of('0') == std::string_view::npos) return false;
+  }
   std::vector<std::string_view> open;
   std::size_t nodes = 0;
   auto skipTo = [&](std::size_t& i, std::string_view mark) {
@@ -149,30 +159,63 @@ class BinaryShape {
     return kind == 0xA || kind == 0xC || kind == 0xD;
   }
 
+  // The count of an object's marker (the low four bits, or the integer that follows them when
+  // they are all set) and where its content begins.
+  bool countOf(std::size_t at, std::uint64_t& count, std::size_t& pos) const {
+    count = static_cast<std::uint8_t>(s_[at]) & 0x0F;
+    pos = at + 1;
+    if (count != 0x0F) return true;
+    if (pos >= table_) return false;
+    std::uint8_t intMarker = static_cast<std::uint8_t>(s_[pos]);
+    if ((intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3) return false;
+    std::size_t width = std::size_t{1} << (intMarker & 0x0F);
+    if (pos + 1 + width > table_) return false;
+    count = readNumber(pos + 1, width);
+    pos += 1 + width;
+    return count <= table_;
+  }
+
+  // A dictionary key must be a text libplist can take as one: ASCII without NUL, or UTF-16 with
+  // its surrogates paired and without NUL (libplist asserts on a key whose length and text
+  // differ).
+  bool isKey(std::uint64_t object) const {
+    std::size_t at = 0, pos = 0;
+    std::uint64_t count = 0;
+    if (!offsetOf(object, at) || !countOf(at, count, pos)) return false;
+    std::uint8_t kind = static_cast<std::uint8_t>(s_[at]) >> 4;
+    if (kind == 0x5) {
+      if (count > table_ - pos) return false;
+      return s_.substr(pos, static_cast<std::size_t>(count)).find('\0') == std::string_view::npos;
+    }
+    if (kind != 0x6 || count > (table_ - pos) / 2) return false;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      auto unit = static_cast<std::uint16_t>(readNumber(pos + 2 * static_cast<std::size_t>(k), 2));
+      if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (++k == count) return false;
+        auto low = static_cast<std::uint16_t>(readNumber(pos + 2 * static_cast<std::size_t>(k), 2));
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+      }
+    }
+    return true;
+  }
+
   // The references an object holds (none for a value that is no container).
   bool children(std::uint64_t object, std::vector<std::uint64_t>& out) const {
     std::size_t at = 0;
     if (!offsetOf(object, at)) return false;
-    std::uint8_t marker = static_cast<std::uint8_t>(s_[at]);
-    std::uint8_t kind = marker >> 4;
+    std::uint8_t kind = static_cast<std::uint8_t>(s_[at]) >> 4;
     if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
-    std::uint64_t count = marker & 0x0F;
-    std::size_t pos = at + 1;
-    if (count == 0x0F) {
-      if (pos >= table_) return false;
-      std::uint8_t intMarker = static_cast<std::uint8_t>(s_[pos]);
-      if ((intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3) return false;
-      std::size_t width = std::size_t{1} << (intMarker & 0x0F);
-      if (pos + 1 + width > table_) return false;
-      count = readNumber(pos + 1, width);
-      pos += 1 + width;
-    }
+    std::uint64_t count = 0;
+    std::size_t pos = 0;
+    if (!countOf(at, count, pos)) return false;
     std::uint64_t refs = count * (kind == 0xD ? 2 : 1);
-    if (count > table_ || refs > (table_ - pos) / refWidth_) return false;
+    if (refs > (table_ - pos) / refWidth_) return false;
     out.reserve(static_cast<std::size_t>(refs));
     for (std::uint64_t k = 0; k < refs; ++k) {
       std::uint64_t ref = readNumber(pos + static_cast<std::size_t>(k) * refWidth_, refWidth_);
       if (ref >= objects_) return false;
+      if (kind == 0xD && k < count && !isKey(ref)) return false;
       out.push_back(ref);
     }
     return true;

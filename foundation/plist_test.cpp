@@ -134,7 +134,13 @@ TEST(Plist, BinaryReferencesThatUnfoldWithoutBoundOrLoopAreRefused) {
   doubling.push_back("\x09");
   const std::string cycle = binaryPlist({"\xA1" + ref(0)});
   const std::string outOfRange = binaryPlist({"\xA1" + ref(7)});
-  for (const std::string& bytes : {binaryPlist(doubling), cycle, outOfRange}) {
+  // Keys libplist cannot take (it asserts): one holding NUL, a lone surrogate, a number.
+  const std::string nulKey = binaryPlist({"\xD1" + ref(1) + ref(2), std::string("\x53" "a\0b", 4), "\x09"});
+  const std::string surrogateKey = binaryPlist({"\xD1" + ref(1) + ref(2), std::string("\x61\xD8\x00", 3), "\x09"});
+  const std::string numberKey = binaryPlist({"\xD1" + ref(1) + ref(2), std::string("\x10\x01", 2), "\x09"});
+  for (const std::string& bytes : {binaryPlist(doubling), cycle, outOfRange, nulKey, surrogateKey, numberKey,
+                                   std::string("<plist><dict><key>a&#0;b</key><true/></dict></plist>"),
+                                   std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49)}) {
     EXPECT_FALSE(parsePlist(bytes).has_value());
   }
   // Shared references within the limits are fine: a dictionary whose two keys share a value.
