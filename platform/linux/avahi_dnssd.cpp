@@ -1,6 +1,7 @@
 #include "platform/linux/avahi_dnssd.h"
 
 #include <avahi-common/error.h>
+#include <avahi-common/timeval.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -93,9 +94,21 @@ void AvahiDnsSd::onClientEvent(AvahiClient* client, AvahiClientState state, void
   auto* owner = static_cast<AvahiDnsSd*>(context);
   if (isUsable(state)) {
     owner->startMissing(client);
-  } else if (state == AVAHI_CLIENT_FAILURE) {
-    owner->clientLost(client);
+  } else if (state == AVAHI_CLIENT_FAILURE && client == owner->client_ && !owner->reconnect_) {
+    // The client is freed outside its own callback, which runs inside the D-Bus dispatch.
+    const AvahiPoll* api = avahi_threaded_poll_get(owner->poll_);
+    timeval now{};
+    avahi_elapse_time(&now, 0, 0);
+    owner->reconnect_ = api->timeout_new(api, &now, onReconnect, owner);
   }
+}
+
+void AvahiDnsSd::onReconnect(AvahiTimeout* timeout, void* context) {
+  auto* owner = static_cast<AvahiDnsSd*>(context);
+  const AvahiPoll* api = avahi_threaded_poll_get(owner->poll_);
+  api->timeout_free(timeout);
+  owner->reconnect_ = nullptr;
+  owner->clientLost(owner->client_);
 }
 
 AvahiClient* AvahiDnsSd::connectedClient() {
@@ -110,22 +123,18 @@ AvahiClient* AvahiDnsSd::connectedClient() {
 }
 
 void AvahiDnsSd::clientLost(AvahiClient* client) {
-  if (client != client_) return;  // one being made: avahi_client_new reports its failure
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    // Freeing the client frees its browsers and resolvers. What the browses reported is no
-    // longer known; the new client reports what is there.
-    for (auto& [id, browse] : browses_) {
-      for (const Announcement& a : browse->present) postBrowse(*browse, a, kNetServiceFlagRemove);
-      browse->present.clear();
-      browse->browser = nullptr;
-    }
-    for (auto& [service, resolve] : resolves_) {
-      if (resolve->finished) continue;
-      resolve->resolver = nullptr;
-      resolve->addressBrowsers[0] = resolve->addressBrowsers[1] = nullptr;
-      resolve->result = Resolution{};
-    }
+  // Freeing the client frees its browsers and resolvers. What the browses reported is no
+  // longer known; the new client reports what is there.
+  for (auto& [id, browse] : browses_) {
+    for (const Announcement& a : browse->present) postBrowse(*browse, a, kNetServiceFlagRemove);
+    browse->present.clear();
+    browse->browser = nullptr;
+  }
+  for (auto& [service, resolve] : resolves_) {
+    if (resolve->finished) continue;
+    resolve->resolver = nullptr;
+    resolve->addressBrowsers[0] = resolve->addressBrowsers[1] = nullptr;
+    resolve->result = Resolution{};
   }
   logLine("! DNS-SD daemon went away; waiting for it");
   avahi_client_free(client);
@@ -134,7 +143,6 @@ void AvahiDnsSd::clientLost(AvahiClient* client) {
 }
 
 void AvahiDnsSd::startMissing(AvahiClient* client) {
-  std::lock_guard<std::mutex> g(mutex_);
   for (auto& [id, browse] : browses_) {
     if (!browse->browser) startBrowser(client, *browse);
   }
@@ -181,22 +189,16 @@ bool AvahiDnsSd::pollRunning() {
 DnsSd::BrowseId AvahiDnsSd::startBrowse(const std::string& type, BrowseHandler handler) {
   if (!pollRunning()) return 0;
   avahi_threaded_poll_lock(poll_);
-  BrowseId id = 0;
-  Browse* browse = nullptr;
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    id = nextId_++;
-    auto fresh = std::make_unique<Browse>(Browse{this, id, &RunLoop::current(), std::move(handler),
-                                                 withoutFinalDot(type), nullptr, {}});
-    browse = fresh.get();
-    browses_[id] = std::move(fresh);
-  }
+  BrowseId id = nextId_++;
+  auto fresh = std::make_unique<Browse>(Browse{this, id, &RunLoop::current(), std::move(handler),
+                                               withoutFinalDot(type), nullptr, {}});
+  Browse* browse = fresh.get();
+  browses_[id] = std::move(fresh);
   AvahiClient* client = connectedClient();
   if (client && isUsable(avahi_client_get_state(client))) startMissing(client);
   // A browse that a running daemon refuses cannot start; one that waits for the daemon can.
   bool refused = !client || (isUsable(avahi_client_get_state(client)) && !browse->browser);
   if (refused) {
-    std::lock_guard<std::mutex> g(mutex_);
     browses_.erase(id);
     id = 0;
   }
@@ -207,13 +209,10 @@ DnsSd::BrowseId AvahiDnsSd::startBrowse(const std::string& type, BrowseHandler h
 void AvahiDnsSd::stopBrowse(BrowseId id) {
   if (!poll_ || id == 0) return;
   avahi_threaded_poll_lock(poll_);
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    auto it = browses_.find(id);
-    if (it != browses_.end()) {
-      if (it->second->browser) avahi_service_browser_free(it->second->browser);
-      browses_.erase(it);
-    }
+  auto it = browses_.find(id);
+  if (it != browses_.end()) {
+    if (it->second->browser) avahi_service_browser_free(it->second->browser);
+    browses_.erase(it);
   }
   avahi_threaded_poll_unlock(poll_);
 }
@@ -257,13 +256,11 @@ void AvahiDnsSd::postBrowse(Browse& browse, const Announcement& a, std::uint32_t
 
 void AvahiDnsSd::deliverBrowse(BrowseId id, const BrowseEvent& event) {
   BrowseHandler handler;
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    auto it = browses_.find(id);
-    if (it == browses_.end()) return;  // stopped meanwhile
-    handler = it->second->handler;
-  }
-  handler(event);
+  avahi_threaded_poll_lock(poll_);
+  auto it = browses_.find(id);
+  if (it != browses_.end()) handler = it->second->handler;
+  avahi_threaded_poll_unlock(poll_);
+  if (handler) handler(event);  // else stopped meanwhile
 }
 
 bool AvahiDnsSd::startResolve(const NetServiceRef& service, ResolveHandler handler) {
@@ -272,21 +269,14 @@ bool AvahiDnsSd::startResolve(const NetServiceRef& service, ResolveHandler handl
   }
   cancelResolve(service);
   avahi_threaded_poll_lock(poll_);
-  Resolve* resolve = nullptr;
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    auto fresh = std::make_unique<Resolve>(Resolve{this, nextId_++, &RunLoop::current(), service,
-                                                   std::move(handler), nullptr, {}, 0, {}, false});
-    resolve = fresh.get();
-    resolves_[service.get()] = std::move(fresh);
-  }
+  auto fresh = std::make_unique<Resolve>(Resolve{this, nextId_++, &RunLoop::current(), service,
+                                                 std::move(handler), nullptr, {}, 0, {}, false});
+  Resolve* resolve = fresh.get();
+  resolves_[service.get()] = std::move(fresh);
   AvahiClient* client = connectedClient();
   if (client && isUsable(avahi_client_get_state(client))) startMissing(client);
   bool started = client && (!isUsable(avahi_client_get_state(client)) || resolve->resolver);
-  if (!started) {
-    std::lock_guard<std::mutex> g(mutex_);
-    resolves_.erase(service.get());
-  }
+  if (!started) resolves_.erase(service.get());
   avahi_threaded_poll_unlock(poll_);
   return started;
 }
@@ -303,13 +293,10 @@ void AvahiDnsSd::freeAvahiObjects(Resolve& resolve) {
 void AvahiDnsSd::cancelResolve(const NetServiceRef& service) {
   if (!poll_ || !service) return;
   avahi_threaded_poll_lock(poll_);
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    auto it = resolves_.find(service.get());
-    if (it != resolves_.end()) {
-      freeAvahiObjects(*it->second);
-      resolves_.erase(it);
-    }
+  auto it = resolves_.find(service.get());
+  if (it != resolves_.end()) {
+    freeAvahiObjects(*it->second);
+    resolves_.erase(it);
   }
   avahi_threaded_poll_unlock(poll_);
 }
@@ -381,13 +368,14 @@ void AvahiDnsSd::finishResolve(Resolve& resolve, bool error) {
 void AvahiDnsSd::deliverResolve(const NetService* key, std::uint64_t token, bool error,
                                 Resolution result) {
   std::unique_ptr<Resolve> resolve;
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    auto it = resolves_.find(key);
-    if (it == resolves_.end() || it->second->token != token) return;  // cancelled meanwhile
+  avahi_threaded_poll_lock(poll_);
+  auto it = resolves_.find(key);
+  if (it != resolves_.end() && it->second->token == token) {
     resolve = std::move(it->second);
     resolves_.erase(it);
   }
+  avahi_threaded_poll_unlock(poll_);
+  if (!resolve) return;  // cancelled meanwhile
   if (!error) {
     resolve->service->txtData = std::move(result.txtData);
     resolve->service->addresses = std::move(result.addresses);

@@ -69,6 +69,7 @@ class AvahiDnsSd : public DnsSd {
   };
 
   static void onClientEvent(AvahiClient* client, AvahiClientState state, void* context);
+  static void onReconnect(AvahiTimeout* timeout, void* context);
   static void onBrowseEvent(AvahiServiceBrowser* browser, AvahiIfIndex interface,
                             AvahiProtocol protocol, AvahiBrowserEvent event, const char* name,
                             const char* type, const char* domain, AvahiLookupResultFlags flags,
@@ -91,9 +92,9 @@ class AvahiDnsSd : public DnsSd {
   void startMissing(AvahiClient* client);
   void startBrowser(AvahiClient* client, Browse& browse);
   void startResolver(AvahiClient* client, Resolve& resolve);
-  // On Avahi's thread: the daemon went away; reports the losses and makes a new client.
+  // On Avahi's thread, soon after the daemon went away: reports the losses, makes a new client.
   void clientLost(AvahiClient* client);
-  // On Avahi's thread, the mutex held: the resolve's completion goes to its run loop.
+  // On Avahi's thread: the resolve's completion goes to its run loop.
   void finishResolve(Resolve& resolve, bool error);
   static void freeAvahiObjects(Resolve& resolve);
   void postBrowse(Browse& browse, const Announcement& announcement, std::uint32_t flags);
@@ -102,9 +103,10 @@ class AvahiDnsSd : public DnsSd {
                       Resolution result);
 
   std::atomic<AvahiThreadedPoll*> poll_{nullptr};
-  AvahiClient* client_ = nullptr;  // under the poll lock
-  std::mutex setupMutex_;          // guards the creation of the poll
-  std::mutex mutex_;               // guards the two tables; taken after the poll lock
+  // The poll lock (held by Avahi's thread while it calls back) guards the client and the tables.
+  AvahiClient* client_ = nullptr;
+  AvahiTimeout* reconnect_ = nullptr;  // the pending clientLost of a failed client
+  std::mutex setupMutex_;  // guards the creation of the poll
   std::map<BrowseId, std::unique_ptr<Browse>> browses_;
   std::map<const NetService*, std::unique_ptr<Resolve>> resolves_;
   std::uint64_t nextId_ = 1;
