@@ -5,13 +5,14 @@
 
 namespace vt {
 namespace {
-SteadyClock steadyClock;
 std::atomic<Clock*> current{nullptr};
 }  // namespace
 
 Clock& clock() {
+  // Never destroyed: threads that outlive main (a backend's poller) may still ask the time.
+  static auto* steadyClock = new SteadyClock;
   Clock* c = current.load();
-  return c ? *c : steadyClock;
+  return c ? *c : *steadyClock;
 }
 
 Clock* setClock(Clock* c) { return current.exchange(c); }

@@ -1,5 +1,7 @@
 #include "platform/simulator/platform_selection.h"
 
+#include <memory>
+
 #include "foundation/log.h"
 #include "foundation/plist.h"
 #include "platform/datagram.h"
@@ -35,13 +37,29 @@ void installPlatformBackends(const PlatformChoice& choice) {
   simulator::SimChannel channel(choice.socketPath);
   if (!simulator::call<simulator::wire::Ping>(channel))
     logFormat("no simulator answers at %s", choice.socketPath.c_str());
-  // The backends live as long as the process.
-  setSystem(new simulator::SimSystem(channel));
-  setDnsSd(new simulator::SimDnsSd(channel));
-  setDatagramExchange(new simulator::SimDatagramExchange(channel));
-  setUSB(new simulator::SimUSB(channel));
-  setWiFi(new simulator::SimWiFi(channel));
-  setPrintQueues(new simulator::SimPrintQueues(channel));
+  // The backends live as long as the process, or until another choice replaces them (the
+  // end-to-end runs choose once per run): then the ones they replace end.
+  struct Installed {
+    std::unique_ptr<simulator::SimSystem> system;
+    std::unique_ptr<simulator::SimDnsSd> dnssd;
+    std::unique_ptr<simulator::SimDatagramExchange> datagram;
+    std::unique_ptr<simulator::SimUSB> usb;
+    std::unique_ptr<simulator::SimWiFi> wifi;
+    std::unique_ptr<simulator::SimPrintQueues> printQueues;
+  };
+  static auto* installed = new Installed;  // never destroyed: threads may use them until exit
+  auto install = [](auto& slot, auto backend, auto set) {
+    set(backend.get());
+    slot = std::move(backend);
+  };
+  install(installed->system, std::make_unique<simulator::SimSystem>(channel), setSystem);
+  install(installed->dnssd, std::make_unique<simulator::SimDnsSd>(channel), setDnsSd);
+  install(installed->datagram, std::make_unique<simulator::SimDatagramExchange>(channel),
+          setDatagramExchange);
+  install(installed->usb, std::make_unique<simulator::SimUSB>(channel), setUSB);
+  install(installed->wifi, std::make_unique<simulator::SimWiFi>(channel), setWiFi);
+  install(installed->printQueues, std::make_unique<simulator::SimPrintQueues>(channel),
+          setPrintQueues);
 }
 
 }  // namespace vt::platform
