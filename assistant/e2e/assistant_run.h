@@ -78,10 +78,11 @@ class AssistantRun {
   void answerAlerts();
 
   TestFolder folder_;
-  LoopbackHttpServer web_;
   std::mutex firmwareAnswerMutex_;
   Duration firmwareDelay_{0};
   std::string firmwareAnswer_ = "<?xml version=\"1.0\" encoding=\"utf-8\"?><ResponseInfo/>";
+  // After what its handlers read: the server (and a handler still running) ends first.
+  LoopbackHttpServer web_;
   std::string socketPath_;
   pid_t simulator_ = -1;
   bool simulatorReady_ = false;
