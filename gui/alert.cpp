@@ -24,8 +24,10 @@ QMessageBox* makeBox(const Alert& alert, QWidget* parent) {
   box->setText(QString::fromStdString(alert.message));
   box->setInformativeText(QString::fromStdString(alert.informativeText));
   for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-    QPushButton* b =
-        box->addButton(QString::fromStdString(alert.buttons[i]), QMessageBox::AcceptRole);
+    bool cancel = alert.cancelButton == i;
+    QPushButton* b = box->addButton(QString::fromStdString(alert.buttons[i]),
+                                    cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    if (cancel) box->setEscapeButton(b);
     b->setProperty("alertResult", kAlertFirstButtonReturn + static_cast<int>(i));
     if (i == 0) box->setDefaultButton(b);
   }

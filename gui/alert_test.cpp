@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <optional>
 
@@ -27,7 +28,7 @@ void click(QMessageBox* box, const QString& title) {
   }
 }
 
-const Alert kAlert{Alert::Style::Informational, "Device not found", "Look again", {"OK", "WEB"}};
+const Alert kAlert{Alert::Style::Informational, "Device not found", "Look again", {"OK", "WEB"}, std::nullopt};
 
 TEST(Alert, SheetShowsTheTextsAndReportsTheButtonPressed) {
   QWidget window;
@@ -50,6 +51,58 @@ TEST(Alert, ModalRunReturnsTheFirstButtonResult) {
     if (QMessageBox* box = openBox()) click(box, "OK");
   });
   EXPECT_EQ(runModal(kAlert), kAlertFirstButtonReturn);
+}
+
+// Escape and the window's close button stand for the cancel-like button; with two buttons and
+// none marked, neither dismisses the alert (no button would be right to guess).
+TEST(Alert, EscapeAndTheCloseButtonGiveTheCancelLikeButton) {
+  Alert withCancel = kAlert;
+  withCancel.cancelButton = 0;
+  Alert single{Alert::Style::Warning, "Failed", "", {"OK"}, std::nullopt};
+  struct Case {
+    const char* name;
+    Alert alert;
+    bool byClose;
+    std::optional<int> result;
+  };
+  const Case cases[] = {
+      {"escape, two buttons, cancel first", withCancel, false, kAlertFirstButtonReturn},
+      {"close, two buttons, cancel first", withCancel, true, kAlertFirstButtonReturn},
+      {"escape, one button", single, false, kAlertFirstButtonReturn},
+      {"escape, two buttons, none marked", kAlert, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    window.show();
+    std::optional<int> result;
+    beginSheet(c.alert, &window, [&](int r) { result = r; });
+    QMessageBox* box = openBox();
+    ASSERT_NE(box, nullptr) << c.name;
+    if (c.byClose) {
+      box->close();
+    } else {
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+    RunLoop::main().runFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(openBox() != nullptr, !c.result.has_value()) << c.name;
+    if (QMessageBox* open = openBox()) delete open;
+  }
+}
+
+TEST(Alert, TheCancelLikeButtonHasTheRejectRole) {
+  Alert alert = kAlert;
+  alert.cancelButton = 1;
+  QWidget window;
+  window.show();
+  beginSheet(alert, &window, nullptr);
+  QMessageBox* box = openBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->buttons().size(), 2);
+  for (QAbstractButton* b : box->buttons())
+    EXPECT_EQ(box->buttonRole(b), b->text() == "WEB" ? QMessageBox::RejectRole
+                                                     : QMessageBox::AcceptRole);
+  delete box;
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(Application, HidingAndActivatingKeepAnOpenSheetInFrontOfItsWindow) {
   QWidget other;
   window.show();
   other.show();
-  beginSheet(Alert{Alert::Style::Informational, "Device not found", "", {"OK"}}, &window, nullptr);
+  beginSheet(Alert{Alert::Style::Informational, "Device not found", "", {"OK"}, std::nullopt}, &window,
+             nullptr);
   QWidget* sheet = QApplication::activeModalWidget();
   ASSERT_NE(sheet, nullptr);
 

@@ -10,6 +10,9 @@ namespace vt::gui {
 inline QString qtext(const std::string& text) {
   return QString::fromStdString(text);
 }
+// A button's title with its first letter as the keyboard mnemonic (Alt+letter); an "&" of the
+// text itself stays a plain "&".
+QString mnemonicText(const std::string& text);
 // The text for key in the user's language; else the fallback; else the key.
 QString localizedQString(std::string_view key, std::string_view fallback = {});
 

@@ -205,9 +205,12 @@ gui::Alert AssistantFlow::listAlert() const {
   alert.message = text("INST_TXT_ALERT_DEVICENOTFOUND", "Device not found");
   alert.buttons.push_back(text("BTN_OK", "OK"));
   if (!catalog_.text(kCatalogHWKSeriesCode).empty() && !usb) {
-    body += text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
+    body += "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
     alert.buttons.push_back(text("BTN_WEB", "WEB"));
+    // Escape and the close button dismiss the alert, as OK does; only WEB opens the page.
+    alert.cancelButton = 0;
   }
+  if (!usb) body += "\n\n";
   alert.informativeText =
       body + text("INST_TXT_ALERT_CONFIRM_DEVICENOTFOUND_WIFI", "Push the gear button");
   return alert;

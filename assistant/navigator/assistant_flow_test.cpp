@@ -272,7 +272,8 @@ void expectNotFoundAlerts(
       "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC2", "Click \"WEB\" to check the details.") +
       "\n\n";
   const std::string web =
-      text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
+      "\n" + text("INST_TXT_ALERT_DEVICENOTFOUND_DESC3", "Click \"WEB\" to check the details.");
+  const std::string gap = "\n\n";
   const std::string confirm =
       text("INST_TXT_ALERT_CONFIRM_DEVICENOTFOUND_WIFI", "Push the gear button");
   const std::string ok = text("BTN_OK", "OK");
@@ -281,13 +282,15 @@ void expectNotFoundAlerts(
     const char* seriesCode;
     std::string informative;
     std::vector<std::string> buttons;
+    std::optional<std::size_t> cancelButton;
   };
   const Case cases[] = {
-      {VTConnectionTypeUSB, "", usb + confirm, {ok}},
-      {VTConnectionTypeUSB, "px", usb + confirm, {ok}},
-      {VTConnectionTypeWiredLAN, "", network + confirm, {ok}},
-      {VTConnectionTypeWiredLAN, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
-      {VTConnectionTypeWirelessOption, "px", network + web + confirm, {ok, text("BTN_WEB", "WEB")}},
+      {VTConnectionTypeUSB, "", usb + confirm, {ok}, std::nullopt},
+      {VTConnectionTypeUSB, "px", usb + confirm, {ok}, std::nullopt},
+      {VTConnectionTypeWiredLAN, "", network + gap + confirm, {ok}, std::nullopt},
+      {VTConnectionTypeWiredLAN, "px", network + web + gap + confirm, {ok, text("BTN_WEB", "WEB")}, 0},
+      {VTConnectionTypeWirelessOption, "px", network + web + gap + confirm,
+       {ok, text("BTN_WEB", "WEB")}, 0},
   };
   for (const Case& c : cases) {
     AssistantFlow flow = make(c.seriesCode);
@@ -295,7 +298,7 @@ void expectNotFoundAlerts(
     EXPECT_EQ(flow.listAlert(),
               (gui::Alert{gui::Alert::Style::Informational,
                           text("INST_TXT_ALERT_DEVICENOTFOUND", "Device not found"), c.informative,
-                          c.buttons}))
+                          c.buttons, c.cancelButton}))
         << c.type << " " << c.seriesCode;
   }
 }

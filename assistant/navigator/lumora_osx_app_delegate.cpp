@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -236,7 +237,8 @@ bool LumoraOSXAppDelegate::applicationWillFinishLaunching() {
       services_.runModal(gui::Alert{gui::Alert::Style::Critical,
                                     alert->messageText,
                                     alert->informativeText,
-                                    {alert->buttonTitle}});
+                                    {alert->buttonTitle},
+                                    std::nullopt});
     }
     services_.terminate(0);
     return false;
@@ -258,9 +260,9 @@ void LumoraOSXAppDelegate::applicationDidFinishLaunching() {
     nextViewOfLogAgreement();
   }
   rightButton_->show();
-  rightButton_->setText(qtext(text("BTN_CANCEL")));
+  rightButton_->setText(gui::mnemonicText(text("BTN_CANCEL")));
   rightMostButton_->show();
-  rightMostButton_->setText(qtext(text("BTN_NEXT")));
+  rightMostButton_->setText(gui::mnemonicText(text("BTN_NEXT")));
 }
 
 void LumoraOSXAppDelegate::nextViewOfLogAgreement() {
@@ -675,7 +677,7 @@ void LumoraOSXAppDelegate::setSetupCompleteViewButton() {
   rightButton_->hide();
   rightMostButton_->show();
   rightMostButton_->setEnabled(true);
-  rightMostButton_->setText(qtext(text("BTN_CLOSE", "Close")));
+  rightMostButton_->setText(gui::mnemonicText(text("BTN_CLOSE", "Close")));
 }
 
 void LumoraOSXAppDelegate::beginInstallDevice() {
@@ -708,6 +710,17 @@ void LumoraOSXAppDelegate::close() {
 }
 
 bool LumoraOSXAppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::KeyPress) {
+    // Enter that no control took (a list, a check box, a field) presses Next when it can; a
+    // focused push button is pressed itself, as Space would.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      QPushButton* target = focused && focused->window() == &window_ ? focused : rightMostButton_;
+      if (target->isVisible() && target->isEnabled()) target->click();
+      return true;
+    }
+  }
   if (watched == &window_ && event->type() == QEvent::Close && !canWindowClose_) {
     event->ignore();
     return true;

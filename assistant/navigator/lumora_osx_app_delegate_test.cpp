@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTableWidget>
+#include <QTest>
 #include <fstream>
 
 #include "assistant/catalog/test_medium.h"
@@ -332,6 +334,57 @@ TEST_F(NavigatorTest, SearchesWaitInCyclesByConnectionTypeAndRefreshWaitsInThree
     EXPECT_EQ(alerts.size(), c.type == VTConnectionTypeWirelessLAN ? 1u : 2u) << c.type;
     EXPECT_TRUE(nav->rightMostButton()->isEnabled());
   }
+}
+
+// Tab and Shift+Tab leave the lists; Enter presses Next when it is enabled (and nothing while it
+// is not); Alt and the first letter press a button; every screen up to the device search goes
+// without a mouse.
+TEST_F(NavigatorTest, TheKeyboardAloneLeadsThroughTheChoiceScreens) {
+  writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)},
+                   {"Vantrel PX-1", interfaces(true, false, false)}});
+  auto nav = start();
+  nav->window().show();
+  nav->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&nav->window()));
+  auto* models = nav->currentScreen()->findChild<QTableWidget*>("modelListView");
+  ASSERT_NE(models, nullptr);
+  models->setFocus();
+  QTest::keyClick(models, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), models);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), models);
+  QTest::keyClick(models, Qt::Key_Down);  // Vantrel PX-2, with three connection types
+  QTest::keyClick(models, Qt::Key_Return);
+  ASSERT_EQ(shown(*nav), kConnectionTypeView);
+  EXPECT_EQ(nav->choosedModel(), "Vantrel PX-2");
+
+  auto* types = static_cast<ConnectionTypeView*>(nav->currentScreen());
+  RunLoop::main().runFor(milliseconds(20));  // the rows show
+  types->radioRows()[0]->setFocus();
+  QTest::keyClick(types->radioRows()[0], Qt::Key_Down);  // wired LAN
+  EXPECT_TRUE(types->radioRows()[1]->isChecked());
+  QTest::keyClick(&nav->window(), Qt::Key_N, Qt::AltModifier);  // Next by its mnemonic
+  QTest::qWait(300);  // a mnemonic animates the press on a timer of real time
+  ASSERT_EQ(shown(*nav), kChooseDeviceView);
+  EXPECT_EQ(currentConnectionType(), VTConnectionTypeWiredLAN);
+
+  settle(*nav);
+  ASSERT_EQ(alerts.size(), 1u);  // nothing found
+  auto* devices = nav->currentScreen()->findChild<QTableWidget*>("deviceListView");
+  ASSERT_NE(devices, nullptr);
+  devices->setFocus();
+  QTest::keyClick(devices, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), devices);
+  // While Next is disabled, Enter does nothing.
+  nav->setButtonDisable();
+  devices->setFocus();
+  QTest::keyClick(devices, Qt::Key_Return);
+  EXPECT_EQ(shown(*nav), kChooseDeviceView);
+  // Enter on the focused Cancel presses Cancel, not Next.
+  nav->rightButton()->setFocus();
+  QTest::keyClick(nav->rightButton(), Qt::Key_Return);
+  EXPECT_EQ(terminated, std::vector<int>{0});
+  EXPECT_EQ(shown(*nav), kChooseDeviceView);
 }
 
 }  // namespace

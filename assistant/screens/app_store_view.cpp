@@ -22,16 +22,17 @@ void AppStoreView::awakeFromNib() {
     appStoreTitleValue_ = gui::localizedString("BS_BTN_LXE", "Labrix Editor");
     appStoreTextFieldValue_ =
         gui::localizedString("LXE_DESC1_TEXT",
-                             "This application allows to create, edit, and print labels. An "
-                             "internet connection is required to "
-                             "download and install this application.");
+                             "This application lets you create, edit and print labels. Its web "
+                             "page, which opens in your browser, tells you how to download and "
+                             "install it. An Internet connection is required.");
   } else {
     appStoreTitleValue_ = gui::localizedString("BS_BTN_PXA", "Pixora");
     appStoreTextFieldValue_ =
         gui::localizedString("PIXORA_DESC1_TEXT",
-                             "This application provides access to printing, scanning and workflow "
-                             "functionality. An Internet "
-                             "connection is required to download and install this software.");
+                             "This application gives you access to printing, scanning and "
+                             "workflow functions. Its web page, which opens in your browser, tells "
+                             "you how to download and install it. An Internet connection is "
+                             "required.");
   }
   if (auto* title = outlet<QLabel>("appStoreTitle"))
     title->setText(QString::fromStdString(appStoreTitleValue_));
@@ -40,7 +41,7 @@ void AppStoreView::awakeFromNib() {
   }
   if (auto* button = outlet<QPushButton>("appStoreButton")) {
     button->setText(
-        QString::fromStdString(gui::localizedString("PIXORA_BTN", "Download from App Store")));
+        QString::fromStdString(gui::localizedString("PIXORA_BTN", "Open the Web Page")));
     QObject::connect(button, &QPushButton::clicked, this, [this] { appStoreButtonAction(); });
   }
 }

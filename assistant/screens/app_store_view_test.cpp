@@ -51,15 +51,15 @@ TEST_F(AppStoreViewTest, WithoutTextsTheFallbacksShow) {
   removeStringTable();
   expectOffers({
       {"LPRT", "Labrix Editor",
-       "This application allows to create, edit, and print labels. An internet connection is "
-       "required to download "
-       "and install this application.",
-       "Download from App Store"},
+       "This application lets you create, edit and print labels. Its web page, which opens in "
+       "your browser, tells you how to download and install it. An Internet connection is "
+       "required.",
+       "Open the Web Page"},
       {"", "Pixora",
-       "This application provides access to printing, scanning and workflow functionality. An "
-       "Internet connection is "
-       "required to download and install this software.",
-       "Download from App Store"},
+       "This application gives you access to printing, scanning and workflow functions. Its web "
+       "page, which opens in your browser, tells you how to download and install it. An Internet "
+       "connection is required.",
+       "Open the Web Page"},
   });
 }
 

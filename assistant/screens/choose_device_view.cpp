@@ -43,6 +43,13 @@ void ChooseDeviceView::awakeFromNib() {
 
   deviceListPopupButton_ = outlet<QToolButton>("deviceListPopupButton");
   if (deviceListPopupButton_) {
+    // Named, so that the not-found alert can point at it and the keyboard can reach it.
+    QString searchAgain = qtext(gui::localizedString("INST_TXT_SEARCH_AGAIN", "Search Again"));
+    deviceListPopupButton_->setText(searchAgain);
+    deviceListPopupButton_->setToolTip(searchAgain);
+    deviceListPopupButton_->setAccessibleName(searchAgain);
+    deviceListPopupButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    deviceListPopupButton_->setFocusPolicy(Qt::StrongFocus);
     auto* menu = deviceListPopupButton_->menu();
     if (!menu) {
       menu = new QMenu(deviceListPopupButton_);
@@ -76,6 +83,12 @@ void ChooseDeviceView::awakeFromNib() {
     deviceListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     deviceListView_->setSelectionMode(QAbstractItemView::SingleSelection);
     deviceListView_->setSortingEnabled(false);  // the rows keep their order by "device"
+    // Tab leaves the list for the buttons; the arrow keys move within it.
+    deviceListView_->setTabKeyNavigation(false);
+    // Each column as wide as its contents (the name does not wrap), the address taking the rest.
+    deviceListView_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    deviceListView_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    deviceListView_->setWordWrap(false);
     QObject::connect(deviceListView_, &QTableWidget::itemSelectionChanged, this,
                      [this] { checkSelectDeviceState(); });
   }

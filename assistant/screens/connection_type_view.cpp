@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPixmap>
 
 #include "assistant/catalog/vt_lmosx_cd.h"
@@ -50,6 +51,7 @@ void ConnectionTypeView::setConnectionType(int interfaceCode) {
   delete IFTypeRadioButtonMatrix_;
   radios_.clear();
   images_.clear();
+  pictures_.clear();
   std::vector<ConnectionTypeRow> rows = connectionTypeRows(interfaceCode);
   int cellHeight = connectionTypeCellHeight(rows.size());
   std::string folder = commonImagesFolderPath();
@@ -80,10 +82,24 @@ void ConnectionTypeView::setConnectionType(int interfaceCode) {
         i < 2 && layoutImages[i] ? layoutImages[i] : new QLabel(IFTypeRadioButtonMatrix_);
     images_.push_back(imagePath(rows[i].imageFormat, folder));
     image->setPixmap(QPixmap(QString::fromStdString(images_.back())));
+    image->installEventFilter(this);
+    pictures_.push_back(image);
     grid->addWidget(radio, static_cast<int>(2 * i), 0);
     grid->addWidget(image, static_cast<int>(2 * i), 1);
   }
   setChooseButton(0, 0);
+}
+
+bool ConnectionTypeView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+      if (pictures_[i] != watched) continue;
+      radios_[i]->setChecked(true);
+      radios_[i]->setFocus(Qt::MouseFocusReason);
+      return true;
+    }
+  }
+  return Screen::eventFilter(watched, event);
 }
 
 VTConnectionType ConnectionTypeView::chooseDeviceType() const {

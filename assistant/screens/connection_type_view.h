@@ -2,6 +2,7 @@
 // The connection type: one radio row per interface the model offers, each with its image.
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QRadioButton>
 #include <vector>
 
@@ -21,12 +22,15 @@ class ConnectionTypeView : public Screen {
   void sendLog() override;
   // The radio rows, top to bottom.
   const std::vector<QRadioButton*>& radioRows() const { return radios_; }
+  // The picture beside each row; clicking it selects its row.
+  const std::vector<QLabel*>& rowPictures() const { return pictures_; }
   // The image file shown beside each row.
   const std::vector<std::string>& rowImages() const { return images_; }
   static std::string commonImagesFolderPath();
 
  protected:
   void awakeFromNib() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void setChooseButton(int row, int column);
@@ -34,6 +38,7 @@ class ConnectionTypeView : public Screen {
   QButtonGroup group_;
   std::vector<QRadioButton*> radios_;
   std::vector<std::string> images_;
+  std::vector<QLabel*> pictures_;
 };
 
 }  // namespace vt

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,20 @@ TEST_F(ConnectionTypeViewTest, TheInterfaceCodeSelectsTheRowsAndEachRowItsType) 
       }
     }
   }
+}
+
+TEST_F(ConnectionTypeViewTest, ClickingARowsPictureSelectsThatRow) {
+  view->setConnectionType(1);  // wireless, wired, USB, Bluetooth
+  ASSERT_EQ(view->rowPictures().size(), 4u);
+  QTest::mouseClick(view->rowPictures()[2], Qt::LeftButton);
+  EXPECT_TRUE(view->radioRows()[2]->isChecked());
+  EXPECT_EQ(view->chooseDeviceType(), U);
+  QTest::mouseClick(view->rowPictures()[0], Qt::LeftButton);
+  EXPECT_EQ(view->chooseDeviceType(), W);
+  // After a new interface code the old pictures select nothing.
+  view->setConnectionType(6);  // wired, USB
+  QTest::mouseClick(view->rowPictures()[1], Qt::LeftButton);
+  EXPECT_EQ(view->chooseDeviceType(), U);
 }
 
 }  // namespace

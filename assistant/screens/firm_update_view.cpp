@@ -112,7 +112,8 @@ void FirmUpdateView::didDownloadSuccess(const std::string& receiveData,
 
 void FirmUpdateView::openPackage(const std::string& imagePath) {
   if (!FirmUpdateInstall::openPackage(imagePath)) {
-    showFailureSheet();
+    // The tool came down whole: the Internet connection is not the cause.
+    showFailureSheet("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_INSTALL");
     return;
   }
   post(kNotificationNextButtonEnable);
@@ -121,15 +122,15 @@ void FirmUpdateView::openPackage(const std::string& imagePath) {
 
 void FirmUpdateView::downloadFailWithError(const std::string& error) {
   logFormat("firmware update tool not installed: %s", error.c_str());
-  showFailureSheet();
+  showFailureSheet("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE");
 }
 
-void FirmUpdateView::showFailureSheet() {
+void FirmUpdateView::showFailureSheet(const char* descriptionKey) {
   gui::Alert alert;
   alert.style = gui::Alert::Style::Informational;
   alert.message = gui::localizedString("INST_TITLE_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
   alert.informativeText =
-      gui::localizedString("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
+      gui::localizedString(descriptionKey, "Update Firmware");
   alert.buttons = {gui::localizedString("BTN_OK", "OK")};
   gui::beginSheet(alert, window(), nullptr);
   if (supportButton_) supportButton_->setEnabled(true);

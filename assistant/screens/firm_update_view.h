@@ -54,7 +54,8 @@ class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
 
  private:
   void after(Duration delay, RunLoop::Task task);
-  void showFailureSheet();
+  // descriptionKey: the failure's explanation in the string table.
+  void showFailureSheet(const char* descriptionKey);
 
   QLabel* updateFirmwareTitle_ = nullptr;
   QLabel* updateFirmwareDescription_ = nullptr;

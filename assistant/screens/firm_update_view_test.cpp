@@ -124,9 +124,12 @@ TEST_F(FirmUpdateViewTest, FailuresShowTheSheetAndAllowAnotherTry) {
     const char* path;
     std::vector<std::string> entries;
     std::vector<std::string> programs;
+    const char* description;  // a tool that came down whole does not blame the connection
   } cases[] = {
-      {"an error status", "/tool/missing.dmg", {"FWUpdateTool.deb"}, {}},
-      {"an image without package", "/tool/FWUpdate.dmg", {".hidden"}, {"mount", "unmount"}},
+      {"an error status", "/tool/missing.dmg", {"FWUpdateTool.deb"}, {},
+       "INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE"},
+      {"an image without package", "/tool/FWUpdate.dmg", {".hidden"}, {"mount", "unmount"},
+       "INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_INSTALL"},
   };
   for (const auto& c : cases) {
     next.clear();
@@ -138,8 +141,7 @@ TEST_F(FirmUpdateViewTest, FailuresShowTheSheetAndAllowAnotherTry) {
     auto* sheet = window.findChild<QMessageBox*>();
     ASSERT_NE(sheet, nullptr) << c.name;
     EXPECT_EQ(sheet->text().toStdString(), text("INST_TITLE_ALERT_ERROR_FIRMUPDATE")) << c.name;
-    EXPECT_EQ(sheet->informativeText().toStdString(),
-              text("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE"))
+    EXPECT_EQ(sheet->informativeText().toStdString(), text(c.description))
         << c.name;
     ASSERT_EQ(sheet->buttons().size(), 1) << c.name;
     EXPECT_EQ(sheet->buttons()[0]->text().toStdString(), text("BTN_OK")) << c.name;

@@ -29,6 +29,8 @@ void ModelListView::awakeFromNib() {
     modelListView_->setSelectionMode(QAbstractItemView::SingleSelection);
     modelListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modelListView_->horizontalHeader()->setStretchLastSection(true);
+    // Tab leaves the list for the buttons; the arrow keys move within it.
+    modelListView_->setTabKeyNavigation(false);
   }
   addModelToList();
   if (!modelArrayController_.empty() && modelListView_) modelListView_->selectRow(0);

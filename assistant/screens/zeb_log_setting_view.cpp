@@ -52,7 +52,8 @@ gui::Alert ZEBLogSettingView::confirmationAlert(int setting) {
       gui::Alert::Style::Informational,
       gui::localizedString("ZEB_LOG_TITLE"),
       message,
-      {gui::localizedString("BTN_OK", "OK"), gui::localizedString("BTN_CANCEL", "Cancel")}};
+      {gui::localizedString("BTN_OK", "OK"), gui::localizedString("BTN_CANCEL", "Cancel")},
+      1};
 }
 
 void ZEBLogSettingView::sendZebSettingToDevice() {

@@ -103,7 +103,8 @@ TEST_F(ZEBLogSettingViewTest, SheetMessageFollowsTheSettingRead) {
     EXPECT_EQ(alert, (gui::Alert{gui::Alert::Style::Informational,
                                  englishText("ZEB_LOG_TITLE"),
                                  c.message,
-                                 {englishText("BTN_OK"), englishText("BTN_CANCEL")}}))
+                                 {englishText("BTN_OK"), englishText("BTN_CANCEL")},
+                                 1}))
         << c.setting;
   }
 }
