@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <chrono>
@@ -133,7 +135,24 @@ void LumoraOSXAppDelegate::buildWindows() {
   new QVBoxLayout(mainView_);
   mainView_->layout()->setContentsMargins(0, 0, 0, 0);
   column->addWidget(mainView_, 1);
+  coverPage_ = new QLabel(content);
+  coverPage_->setObjectName("coverPage");
+  coverPage_->setAlignment(Qt::AlignCenter);
+  coverPage_->setWordWrap(true);
+  coverPage_->hide();
+  column->addWidget(coverPage_, 1);
   auto* buttons = new QHBoxLayout();
+  auto* busyIndicator = new QWidget(content);
+  busyIndicator->setObjectName("busyIndicator");
+  auto* busyRow = new QHBoxLayout(busyIndicator);
+  busyRow->setContentsMargins(0, 0, 0, 0);
+  auto* busyBar = new QProgressBar(busyIndicator);
+  busyBar->setRange(0, 0);
+  busyBar->setMaximumWidth(120);
+  auto* busyMessage = new QLabel(busyIndicator);
+  busyRow->addWidget(busyBar);
+  busyRow->addWidget(busyMessage);
+  buttons->addWidget(busyIndicator);
   buttons->addStretch(1);
   rightButton_ = new QPushButton(content);
   rightButton_->setObjectName("rightButton");
@@ -144,6 +163,7 @@ void LumoraOSXAppDelegate::buildWindows() {
   buttons->addWidget(rightMostButton_);
   column->addLayout(buttons);
   window_.setCentralWidget(content);
+  busy_ = std::make_unique<gui::BusyWait>(&window_, busyIndicator, busyMessage);
   window_.installEventFilter(this);
   QObject::connect(rightMostButton_, &QPushButton::clicked, this,
                    [this] { rightMostButtonClicked(); });
@@ -170,11 +190,10 @@ void LumoraOSXAppDelegate::buildWindows() {
 void LumoraOSXAppDelegate::buildMenus() {
   QMenu* app = window_.menuBar()->addMenu("LumoraOSX");
   QAction* about = app->addAction("About");
-  QObject::connect(about, &QAction::triggered, this, [] { QApplication::aboutQt(); });
+  QObject::connect(about, &QAction::triggered, this, [this] { showAbout(); });
+  // Hide minimizes: the taskbar keeps the window and brings it back.
   QObject::connect(app->addAction("Hide"), &QAction::triggered, this,
-                   [] { gui::hideApplication(); });
-  QObject::connect(app->addAction("Show All"), &QAction::triggered, this,
-                   [] { gui::unhideApplication(); });
+                   [this] { window_.showMinimized(); });
   app->addSeparator();
   QObject::connect(app->addAction("Quit"), &QAction::triggered, this,
                    [this] { services_.terminate(0); });
@@ -203,7 +222,6 @@ void LumoraOSXAppDelegate::awakeFromNib() {
     if (menu->text() != "LumoraOSX" || !menu->menu()) continue;
     const std::pair<const char*, const char*> titles[] = {{"About", "APP_MENU_ABOUT"},
                                                           {"Hide", "APP_MENU_HIDE"},
-                                                          {"Show All", "APP_MENU_SHOWALL"},
                                                           {"Quit", "APP_MENU_QUIT"}};
     for (QAction* item : menu->menu()->actions()) {
       for (const auto& [english, key] : titles) {
@@ -319,22 +337,36 @@ void LumoraOSXAppDelegate::showScreen(const FlowStep& step) {
 }
 
 void LumoraOSXAppDelegate::checkDeviceLog() {
-  if (flow_.deviceLogSupported()) {
-    services_.getZEBViewDeviceInitStatus(*flow_.device());
-    dispatchMain(guard_.guard([](LumoraOSXAppDelegate& nav) {
-      bool connectionError = false;
-      int history = nav.services_.getZEBOpeHistorySetting(*nav.flow_.device(), connectionError);
-      if (AssistantFlow::switchHistoryOn(history, connectionError, zebDeviceInitStatus()))
-        nav.services_.sendZEBServerSetting(nav.flow_.device(), true);
-    }));
+  auto decide = [this] {
+    FlowStep next = flow_.appStoreDeviceLog(zebDeviceInitStatus());
+    if (!flow_.deviceLogSupported()) {
+      perform(next);
+    } else if (next.kind == FlowStep::Kind::AwaitFirmware) {
+      // After the installer's start and the history check.
+      checkOperationHistory([this, next] { perform(next); });
+    } else {
+      perform(next);
+      checkOperationHistory(nullptr);
+    }
+  };
+  if (!flow_.deviceLogSupported()) {
+    decide();
+    return;
   }
-  FlowStep next = flow_.appStoreDeviceLog(zebDeviceInitStatus());
-  if (next.kind == FlowStep::Kind::AwaitFirmware) {
-    // After the installer's start and the history check.
-    dispatchMain(guard_.guard([next](LumoraOSXAppDelegate& nav) { nav.perform(next); }));
-  } else {
-    perform(next);
-  }
+  busy_->run([read = services_.getZEBViewDeviceInitStatus, device = *flow_.device()] { read(device); },
+             decide);
+}
+
+void LumoraOSXAppDelegate::checkOperationHistory(std::function<void()> then) {
+  busy_->run(
+      [get = services_.getZEBOpeHistorySetting, send = services_.sendZEBServerSetting,
+       device = *flow_.device()] {
+        bool connectionError = false;
+        int history = get(device, connectionError);
+        if (AssistantFlow::switchHistoryOn(history, connectionError, zebDeviceInitStatus()))
+          send(device, true);
+      },
+      std::move(then));
 }
 
 Screen* LumoraOSXAppDelegate::currentScreen() const {
@@ -478,7 +510,7 @@ void LumoraOSXAppDelegate::sendLog(const std::string& key, const std::string& va
 }
 
 void LumoraOSXAppDelegate::launchSkyloomAutomatically() {
-  gui::hideApplication();
+  cover(text("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performLaunchSkyloom("auto");
   }));
@@ -486,7 +518,7 @@ void LumoraOSXAppDelegate::launchSkyloomAutomatically() {
 }
 
 void LumoraOSXAppDelegate::launchSkyloomManually() {
-  gui::hideApplication();
+  cover(text("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performLaunchSkyloom("");
   }));
@@ -511,6 +543,7 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
   if (!pid) {
     // No wizard to run: back to the screen, and the user may go on without a device.
     logLine("the wireless setup wizard cannot be started");
+    uncover();
     moveAppToFront();
     showListAlertSheet();
     setButtonEnable();
@@ -528,6 +561,7 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
 
 void LumoraOSXAppDelegate::afterSkyloom(int status) {
   skyloomRunning_ = false;
+  uncover();
   moveAppToFront();
   switch (flow_.wizardExited(status)) {
     case WizardExit::StayOnScreen:
@@ -592,12 +626,17 @@ std::optional<std::string> LumoraOSXAppDelegate::firmUpdateURL() const {
 }
 
 void LumoraOSXAppDelegate::changeViewBySupportFirmUpdate() {
-  for (int cycle = 0; cycle < AssistantFlow::kFirmwareWaits; ++cycle) {
-    std::optional<std::string> url = firmUpdateURL();
-    if (!url || !url->empty()) break;
-    clock().sleepFor(seconds(1));
-  }
-  perform(flow_.afterFirmwareAnswer(firmUpdateURL()));
+  busy_->run(
+      [state = firmUpdateURL_] {
+        for (int cycle = 0; cycle < AssistantFlow::kFirmwareWaits; ++cycle) {
+          {
+            std::lock_guard<std::mutex> g(state->mutex);
+            if (!state->url || !state->url->empty()) return;
+          }
+          clock().sleepFor(seconds(1));
+        }
+      },
+      [this] { perform(flow_.afterFirmwareAnswer(firmUpdateURL())); });
 }
 
 void LumoraOSXAppDelegate::showZEBLogSettingView() {
@@ -681,21 +720,55 @@ void LumoraOSXAppDelegate::setSetupCompleteViewButton() {
 }
 
 void LumoraOSXAppDelegate::beginInstallDevice() {
-  gui::hideApplication();
+  cover(text("INST_TXT_INSTALLING", "Installing the driver package\u2026"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performInstallDevice();
   }));
 }
 
 void LumoraOSXAppDelegate::performInstallDevice() {
-  services_.launchPackage();
-  if (std::optional<Dict> model = flow_.printQueueModel()) {
-    printQueue_ = services_.setUpPrintQueue(*flow_.device(), *model);
-    // The completion screen may already be the one the window comes back with.
-    if (auto* view = screenAs<SetupCompleteView>(currentScreen(), kSetupCompleteView))
-      view->setPrintQueue(printQueue_);
-  }
-  moveAppToFront();
+  // After the App Store step's waits, as when they held the GUI thread.
+  busy_->whenIdle([this] {
+    std::optional<Dict> model = flow_.printQueueModel();
+    auto queue = std::make_shared<std::optional<platform::PrintQueueSetupResult>>();
+    busy_->run(
+        [launch = services_.launchPackage, setUp = services_.setUpPrintQueue,
+         device = flow_.device(), model, queue] {
+          launch();
+          if (model && device) *queue = setUp(*device, *model);
+        },
+        [this, queue] {
+          if (*queue) {
+            printQueue_ = *queue;
+            // The completion screen may already be the one the window comes back with.
+            if (auto* view = screenAs<SetupCompleteView>(currentScreen(), kSetupCompleteView))
+              view->setPrintQueue(printQueue_);
+          }
+          uncover();
+          moveAppToFront();
+        },
+        qtext(text("INST_TXT_INSTALLING", "Installing the driver package\u2026")));
+  });
+}
+
+void LumoraOSXAppDelegate::cover(const std::string& message) {
+  coverPage_->setText(qtext(message));
+  mainView_->hide();
+  coverPage_->show();
+}
+
+void LumoraOSXAppDelegate::uncover() {
+  coverPage_->hide();
+  mainView_->show();
+}
+
+void LumoraOSXAppDelegate::showAbout() {
+  const Dict& info = Bundle::main().infoDictionary();
+  QString body = qtext(fillPlaceholders(
+      text("APP_ABOUT_TEXT", "Version %@\nRunning from %@"),
+      {info.text("CFBundleShortVersionString", info.text("CFBundleVersion")),
+       VTLMOSXCD::convertRelativePathToFullPath("")}));
+  QMessageBox::about(&window_, qtext(text("APP_MENU_ABOUT", "About")), qtext(bundleName()) + "\n" + body);
 }
 
 void LumoraOSXAppDelegate::moveAppToFront() {

@@ -4,6 +4,7 @@
 // forwards the two wizard buttons and the screens' notifications to its AssistantFlow, whose
 // steps it carries out.
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include "foundation/life_guard.h"
 #include "foundation/value.h"
 #include "gui/alert.h"
+#include "gui/busy_wait.h"
 #include "platform/print_queue_setup.h"
 
 namespace vt {
@@ -128,6 +130,10 @@ class LumoraOSXAppDelegate : public QObject {
   ChooseDeviceView* chooseDeviceViewController() const { return mChooseDeviceViewController; }
   // True while the wireless wizard runs.
   bool skyloomRunning() const { return skyloomRunning_.load(); }
+  // True while a wait of the App Store step or the installer runs (the window takes no input).
+  bool busy() const { return busy_->busy(); }
+  // The text shown in place of the screen while the installer or the wireless wizard runs.
+  QString coverText() const { return coverPage_->isVisibleTo(&window_) ? coverPage_->text() : QString(); }
   // True while the search wait of showProgress runs.
   bool searchWaiting() const { return searchWaiting_.load(); }
 
@@ -144,11 +150,19 @@ class LumoraOSXAppDelegate : public QObject {
   void perform(const FlowStep& step);
   void showScreen(const FlowStep& step);
   void checkDeviceLog();
+  void checkOperationHistory(std::function<void()> then);
+  // While the installer or the wireless wizard runs, the window stays visible with a text in
+  // place of the screen; uncover() brings the screen back.
+  void cover(const std::string& text);
+  void uncover();
+  void showAbout();
   void searchEnded(ChooseDeviceView* view);
 
   Services services_;
   QMainWindow window_;
   QWidget* mainView_ = nullptr;
+  QLabel* coverPage_ = nullptr;
+  std::unique_ptr<gui::BusyWait> busy_;
   QPushButton* rightMostButton_ = nullptr;
   QPushButton* rightButton_ = nullptr;
   QWidget zebWindow_;

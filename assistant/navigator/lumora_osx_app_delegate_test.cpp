@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QTest>
+#include <atomic>
 #include <fstream>
+#include <future>
 
 #include "assistant/catalog/test_medium.h"
 #include "assistant/screens/connection_type_view.h"
@@ -88,6 +90,12 @@ class NavigatorTest : public testing::Test {
     }
   }
 
+  // Runs the GUI loop past the installer's 0.5 s and until no wait is left.
+  void untilIdle(LumoraOSXAppDelegate& nav) {
+    RunLoop::main().runFor(seconds(1));
+    for (int i = 0; i < 2000 && nav.busy(); ++i) RunLoop::main().runFor(milliseconds(5));
+  }
+
   std::string shown(LumoraOSXAppDelegate& nav) {
     Screen* s = nav.currentScreen();
     return s ? s->layoutName() : "";
@@ -100,7 +108,7 @@ class NavigatorTest : public testing::Test {
   std::vector<int> terminated;
   std::vector<gui::Alert> alerts;
   std::function<void(int)> sheetDone;
-  int packageRuns = 0;
+  std::atomic<int> packageRuns{0};
 };
 
 TEST_F(NavigatorTest, AnEmptyUSBSearchWaitsTenCyclesThenShowsTheAlertAndEnablesNext) {
@@ -171,7 +179,7 @@ TEST_F(NavigatorTest, BluetoothRunsTheInstallerAndKeepsTheScreen) {
   ASSERT_EQ(types->layoutName(), kConnectionTypeView);
   types->radioRows().front()->setChecked(true);  // code 5: Bluetooth first
   nav->rightMostButtonClicked();
-  RunLoop::main().runFor(seconds(1));
+  untilIdle(*nav);
   EXPECT_EQ(currentConnectionType(), VTConnectionTypeBluetooth);
   EXPECT_EQ(packageRuns, 1);
   EXPECT_EQ(shown(*nav), kConnectionTypeView);
@@ -188,7 +196,7 @@ TEST_F(NavigatorTest, WithoutADeviceTheAppStoreStepGoesToCompletionAndCloseEnds)
   nav->rightMostButtonClicked();
   EXPECT_EQ(shown(*nav), kSetupCompleteView);
   EXPECT_FALSE(nav->rightButton()->isVisibleTo(&nav->window()));
-  RunLoop::main().runFor(seconds(1));
+  untilIdle(*nav);
   EXPECT_EQ(packageRuns, 1);
   nav->rightMostButtonClicked();
   EXPECT_EQ(terminated, std::vector<int>{0});
@@ -213,30 +221,61 @@ TEST_F(NavigatorTest, TheCloseBoxIsRefusedWhileASearchRuns) {
   EXPECT_TRUE(nav->window().close());
 }
 
-TEST_F(NavigatorTest, TheInstallerRunsOnTheMediumsPackageWhileTheWindowIsHidden) {
+TEST_F(NavigatorTest, TheInstallerRunsOnTheMediumsPackage) {
   writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}}, {},
               Dict{{"PkgInfo", Dict{{"PkgLocation", "Drivers"}, {"PkgName", "driver 1.0.deb"}}}});
   ASSERT_TRUE(medium.writeFile("Drivers/driver 1.0.deb", "package"));
-  LumoraOSXAppDelegate* running = nullptr;
-  std::vector<bool> windowShownDuringInstall;
-  services.launchPackage = [&, real = LumoraOSXAppDelegate::defaultServices().launchPackage] {
-    windowShownDuringInstall.push_back(running->window().isVisible());
-    real();
-  };
+  services.launchPackage = LumoraOSXAppDelegate::defaultServices().launchPackage;
   auto nav = start();
-  running = nav.get();
   nav->window().show();
   settle(*nav);
   nav->rightMostButtonClicked();  // the device screen, without a device
   nav->rightMostButtonClicked();  // the App Store screen
   EXPECT_TRUE(system.runs().empty());
-  RunLoop::main().runFor(seconds(1));
+  for (int i = 0; i < 400 && (system.runs().empty() || nav->busy()); ++i)
+    RunLoop::main().runFor(milliseconds(5));
   EXPECT_EQ(system.runs(),
             (std::vector<platform::FakeSystem::Run>{
                 {"pkexec", {"apt-get", "install", "-y", medium.path("Drivers/driver 1.0.deb")}}}));
-  EXPECT_EQ(windowShownDuringInstall, std::vector<bool>{false});
   EXPECT_TRUE(nav->window().isVisible());
   EXPECT_EQ(shown(*nav), kSetupCompleteView);
+}
+
+// While the installer runs the window stays visible, says what runs in place of the screen and
+// takes no input: a Next pressed meanwhile does not act later (on the completion screen it would
+// end the assistant). The screen comes back when the installer has quit.
+TEST_F(NavigatorTest, WhileTheInstallerRunsTheWindowSaysSoAndRefusesInput) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}});
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> installing{false};
+  services.launchPackage = [&installing, released] {
+    installing = true;
+    released.wait();
+  };
+  auto nav = start();
+  nav->window().show();
+  settle(*nav);
+  nav->rightMostButtonClicked();  // the device screen, without a device
+  nav->rightMostButtonClicked();  // the App Store screen: the installer starts 0.5 s later
+  EXPECT_EQ(nav->coverText().toStdString(), "Installing the driver package\u2026");
+  for (int i = 0; i < 400 && !installing; ++i) RunLoop::main().runFor(milliseconds(5));
+  ASSERT_TRUE(installing);
+  EXPECT_TRUE(nav->window().isVisible());
+  EXPECT_FALSE(nav->window().isEnabled());
+  EXPECT_TRUE(nav->busy());
+  QTest::mouseClick(nav->rightMostButton(), Qt::LeftButton);
+  QTest::keyClick(&nav->window(), Qt::Key_Return);
+  RunLoop::main().runFor(milliseconds(50));
+  EXPECT_TRUE(terminated.empty());
+  release.set_value();
+  for (int i = 0; i < 400 && nav->busy(); ++i) RunLoop::main().runFor(milliseconds(5));
+  EXPECT_FALSE(nav->busy());
+  EXPECT_TRUE(nav->window().isEnabled());
+  EXPECT_EQ(nav->coverText(), QString());
+  EXPECT_EQ(shown(*nav), kSetupCompleteView);
+  EXPECT_TRUE(terminated.empty());
+  EXPECT_TRUE(nav->rightMostButton()->isEnabled());
 }
 
 TEST_F(NavigatorTest, WithoutTheWizardsBundleTheWindowReturnsWithTheAlertAndNextEnabled) {
