@@ -32,6 +32,12 @@ bool isApplicationHidden() {
   return hidden;
 }
 
+void centreOver(QWidget* window, const QWidget* over) {
+  if (!window || !over) return;
+  window->adjustSize();
+  window->move(over->frameGeometry().center() - window->rect().center());
+}
+
 void activateApplication(QWidget* window) {
   unhideApplication();
   if (!window) return;

@@ -33,5 +33,16 @@ TEST(Application, HidingAndActivatingKeepAnOpenSheetInFrontOfItsWindow) {
   sheet->close();
 }
 
+TEST(Application, AWindowOpensCentredOverAnother) {
+  QWidget main;
+  main.setGeometry(100, 80, 600, 400);
+  main.show();
+  QWidget other;
+  other.setFixedSize(200, 100);
+  centreOver(&other, &main);
+  other.show();
+  EXPECT_LE((other.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4);
+}
+
 }  // namespace
 }  // namespace vt::gui

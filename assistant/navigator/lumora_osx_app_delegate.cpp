@@ -163,6 +163,8 @@ void LumoraOSXAppDelegate::buildWindows() {
   buttons->addWidget(rightMostButton_);
   column->addLayout(buttons);
   window_.setCentralWidget(content);
+  // No resizing and no maximizing into empty space: the window takes the size its screen needs.
+  window_.layout()->setSizeConstraint(QLayout::SetFixedSize);
   busy_ = std::make_unique<gui::BusyWait>(&window_, busyIndicator, busyMessage);
   window_.installEventFilter(this);
   QObject::connect(rightMostButton_, &QPushButton::clicked, this,
@@ -179,7 +181,9 @@ void LumoraOSXAppDelegate::buildWindows() {
   zebColumn->addWidget(okButton_, 0, Qt::AlignRight);
   QObject::connect(okButton_, &QPushButton::clicked, this, [this] { okButtonClicked(); });
 
+  zebColumn->setSizeConstraint(QLayout::SetFixedSize);
   auto* mobileColumn = new QVBoxLayout(&mobileDownloadWindow_);
+  mobileColumn->setSizeConstraint(QLayout::SetFixedSize);
   mobileDownloadView_ = new QWidget(&mobileDownloadWindow_);
   new QVBoxLayout(mobileDownloadView_);
   mobileColumn->addWidget(mobileDownloadView_);
@@ -674,6 +678,7 @@ void LumoraOSXAppDelegate::showMobileSetupView() {
     mobileDownloadView_->layout()->addWidget(view);
     view->show();
   }
+  gui::centreOver(&mobileDownloadWindow_, &window_);
 }
 
 void LumoraOSXAppDelegate::closeMobileSetupView() {
@@ -681,6 +686,7 @@ void LumoraOSXAppDelegate::closeMobileSetupView() {
 }
 
 void LumoraOSXAppDelegate::showPrinterMenu() {
+  gui::centreOver(&zebWindow_, &window_);
   zebWindow_.show();
   okButton_->show();
   okButton_->setText(qtext(text("BTN_OK")));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <atomic>
@@ -424,6 +425,25 @@ TEST_F(NavigatorTest, TheKeyboardAloneLeadsThroughTheChoiceScreens) {
   QTest::keyClick(nav->rightButton(), Qt::Key_Return);
   EXPECT_EQ(terminated, std::vector<int>{0});
   EXPECT_EQ(shown(*nav), kChooseDeviceView);
+}
+
+// The main window cannot be resized or maximized; the mobile-setup window opens over it.
+TEST_F(NavigatorTest, TheMainWindowHasAFixedSizeAndTheMobileWindowOpensOverIt) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}});
+  auto nav = start();
+  nav->window().show();
+  settle(*nav);
+  EXPECT_EQ(nav->window().minimumSize(), nav->window().maximumSize());
+  nav->showMobileSetupView();
+  QWidget* mobile = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &nav->window() && w->isVisible() && !qobject_cast<QMessageBox*>(w)) mobile = w;
+  }
+  ASSERT_NE(mobile, nullptr);
+  EXPECT_LE((mobile->frameGeometry().center() - nav->window().frameGeometry().center())
+                .manhattanLength(),
+            4);
+  nav->closeMobileSetupView();
 }
 
 }  // namespace
