@@ -6,6 +6,7 @@
 #include "assistant/navigator/lumora_osx_app_delegate.h"
 #include "foundation/bundle.h"
 #include "gui/qt_run_loop.h"
+#include "gui/single_instance.h"
 #include "platform/simulator/platform_selection.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,17 @@ int main(int argc, char** argv) {
   vt::gui::QtRunLoop loop;
   vt::RunLoop::setMain(&loop);
   int status = 0;
+  // A second start brings the running assistant to the front instead of competing with it for
+  // the same machine and installer.
+  vt::LumoraOSXAppDelegate* running = nullptr;
+  vt::gui::SingleInstance instance(
+      vt::Bundle::main().infoDictionary().text("CFBundleIdentifier", "LumoraOSX"), [&running] {
+        if (running) running->moveAppToFront();
+      });
+  if (instance.anotherIsRunning()) {
+    vt::RunLoop::setMain(nullptr);
+    return 0;
+  }
   {
     bool ended = false;
     vt::LumoraOSXAppDelegate::Services services = vt::LumoraOSXAppDelegate::defaultServices();
@@ -24,6 +36,7 @@ int main(int argc, char** argv) {
       QCoreApplication::exit(code);
     };
     vt::LumoraOSXAppDelegate navigator(services);
+    running = &navigator;
     navigator.awakeFromNib();
     if (navigator.applicationWillFinishLaunching()) {
       navigator.window().show();
@@ -31,6 +44,7 @@ int main(int argc, char** argv) {
       // Closing the main window (when allowed) ends the program.
       if (!ended) status = QApplication::exec();
     }
+    running = nullptr;
   }
   vt::RunLoop::setMain(nullptr);
   return status;

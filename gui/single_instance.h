@@ -1,0 +1,32 @@
+#pragma once
+// One running copy of a program per user. The first start listens on a local socket that only
+// its user can reach, in the user's runtime folder and named after the bundle identifier; a later
+// start asks that copy to come to the front and ends instead of competing with it.
+
+#include <QLocalServer>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vt::gui {
+
+class SingleInstance {
+ public:
+  // key: the program's bundle identifier; activate runs (on the GUI thread) when a later start
+  // asks this copy to come to the front.
+  SingleInstance(const std::string& key, std::function<void()> activate);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // True when another copy was running and has been asked to come to the front.
+  bool anotherIsRunning() const { return anotherIsRunning_; }
+  // The socket's path for key: letters, digits, ".", "-" and "_" of the key, others "_".
+  static std::string socketPath(const std::string& key);
+
+ private:
+  bool anotherIsRunning_ = false;
+  std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace vt::gui
