@@ -1,0 +1,39 @@
+#pragma once
+// The wizard's screens by window code: title key, the buttons each shows, its help page.
+
+#include <optional>
+#include <string_view>
+
+namespace vt {
+
+struct TAVOScreenInfo {
+  std::string_view windowCode;
+  std::string_view titleKey;
+  bool needBackButton;
+  bool needNextButton;
+  bool needCancelButton;
+  bool needHelpButton;
+  std::string_view helpFile;  // empty: none
+};
+
+// In the order the window creates them.
+inline constexpr TAVOScreenInfo kTAVOScreens[] = {
+    {"TAVO101", "WS02010010", false, true, true, false, ""},
+    {"TAVO202", "WS51000010", false, true, true, false, ""},
+    {"TAVO301", "WS05040010", true, true, true, true, "/help_available_networks.html"},
+    {"TAVO302", "WS43000000", true, true, true, true, "/help_network_key.html"},
+    {"TAVO303", "WS06000010", true, true, true, true, "/help_authentication.html"},
+    {"TAVO304", "WS44000010", true, true, true, true, "/help_certificate.html"},
+    {"TAVO305", "WS21000010", true, true, true, true, "/help_leap_authentication.html"},
+    {"TAVO306", "WS05020010", true, true, true, false, "/help_network_name.html"},
+    {"TAVO401", "WS07000010", true, true, true, true, "/help_settings_confirmation.html"},
+    {"TAVO402", "WS04000010", true, true, true, true, "/help_ip_configuration.html"},
+    {"TAVO403", "WS46000010", false, true, true, false, ""},
+};
+
+std::optional<TAVOScreenInfo> TAVOScreenInfoForCode(std::string_view windowCode);
+
+// The help folder of a localization ("pt" "ptb", "pt_PT" "por"); "en" for one the help lacks.
+std::string_view TAVOHelpLanguageFolder(std::string_view localization);
+
+}  // namespace vt
