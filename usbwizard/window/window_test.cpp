@@ -5,6 +5,7 @@
 
 #include "usbwizard/window/app_arguments.h"
 #include "usbwizard/window/dialogs.h"
+#include "usbwizard/window/edit_shortcuts.h"
 #include "usbwizard/window/screen_flow.h"
 #include "usbwizard/window/screen_table.h"
 
@@ -216,6 +217,34 @@ TEST(TAVOAppArguments, MatchingOfEachFlag) {
 TEST(TAVOAppArguments, TheExecutablePathTakesPartInTheSearch) {
   TAVOAppArguments a({"-modelFromPath", "-modelSecond"});
   EXPECT_EQ(a.targetModelName(), "FromPath");
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(TAVOEditShortcuts, OnlyControlAloneEdits) {
+  struct Case {
+    char key;
+    std::uint32_t modifiers;
+    TAVOEditAction action;
+  };
+  const Case cases[] = {
+      {'x', kTAVOControl, TAVOEditAction::Cut},
+      {'C', kTAVOControl, TAVOEditAction::Copy},
+      {'v', kTAVOControl, TAVOEditAction::Paste},
+      {'a', kTAVOControl | 0x100, TAVOEditAction::SelectAll},  // other bits ignored
+      {'v', kTAVOControl | kTAVOShift, TAVOEditAction::None},
+      {'v', kTAVOControl | kTAVOAlt, TAVOEditAction::None},
+      {'v', kTAVOMeta, TAVOEditAction::None},
+      {'v', 0, TAVOEditAction::None},
+      {'z', kTAVOControl, TAVOEditAction::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TAVOEditActionForKey(c.key, c.modifiers), c.action) << c.key << c.modifiers;
+  }
 }
 
 }  // namespace
