@@ -1,15 +1,19 @@
 // The device screen while its list fills: 20 machines announced through the fake DNS-SD backend,
 // 10 of them answering the "ActiveIF" read from SNMP peers on loopback (127.0.2.1 to .10) and 10
 // never answering (127.0.2.11 to .20). The real SNMP client does every read, off the GUI thread.
-// A 1 ms timer on the GUI thread's event loop measures its longest stall; the goal is none over
-// 50 ms. One iteration lasts as long as the list takes to fill (each silent machine costs its
-// three tries of two attempts). Needs root for port 161.
+// One run reports, as counters: the time from the announcements until every answering machine is
+// listed (goal: within 1 s), the time until the list is final (goal: within one silent machine's
+// full set of tries, its three tries of two attempts, also reported as the longest single check),
+// and the GUI thread's longest stall, measured by a 1 ms timer on its event loop (goal: none over
+// 16 ms, one frame). Needs root for port 161.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +21,8 @@
 #include <vector>
 
 #include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/url_settings.h"
+#include "assistant/screens/device_list.h"
 #include "assistant/screens/choose_device_view.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
@@ -50,27 +56,43 @@ std::vector<testing::CraftedReply> answerWireless(const Data& request, int) {
                                asked.community)}};
 }
 
-// The GUI thread's longest time between two turns of its event loop.
-class StallProbe {
+double seconds(Steady::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// The GUI thread's longest time between two turns of its event loop, and when the screen first
+// listed every answering machine and when its last report was settled.
+class Probe {
  public:
-  StallProbe() {
+  explicit Probe(const ChooseDeviceView& view) : view_(view) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       Steady::time_point now = Steady::now();
       longest_ = std::max(longest_, now - last_);
       last_ = now;
+      if (!allListed_ && view_.deviceArrayControllerCnt() == kMachines / 2) allListed_ = now;
+      if (view_.pendingChecks() == 0) {
+        final_ = now;
+        RunLoop::main().stop();
+      }
     });
-    last_ = Steady::now();
+    start_ = last_ = Steady::now();
     timer_.start(1);
   }
-  double longestMilliseconds() const {
+  double longestStallMilliseconds() const {
     return std::chrono::duration<double, std::milli>(longest_).count();
   }
+  double allListedSeconds() const { return allListed_ ? seconds(*allListed_ - start_) : -1; }
+  double finalSeconds() const { return seconds(final_ - start_); }
 
  private:
+  const ChooseDeviceView& view_;
   QTimer timer_;
+  Steady::time_point start_;
   Steady::time_point last_;
   Steady::duration longest_{};
+  std::optional<Steady::time_point> allListed_;
+  Steady::time_point final_;
 };
 
 void BM_DeviceListFills(benchmark::State& state) {
@@ -92,35 +114,50 @@ void BM_DeviceListFills(benchmark::State& state) {
   setCurrentConnectionType(VTConnectionTypeWirelessLAN);
 
   double longestStall = 0;
+  double allListed = 0;
+  double listFinal = 0;
   int listed = 0;
+  std::atomic<Steady::duration::rep> longestCheck{0};
   for (auto _ : state) {
     std::unique_ptr<Screen> screen = loadScreen(kChooseDeviceView);
     auto* view = static_cast<ChooseDeviceView*>(screen.get());
     view->setSearchModelList({"Vantrel ZX-310"});
+    // The screen's own check, timed.
+    view->setInterfaceCheck([&longestCheck, brand = readURLSettings().text(
+                                                kURLSettingBrandCompany)](const Dict& device,
+                                                                          VTConnectionType type) {
+      Steady::time_point begun = Steady::now();
+      bool passed = checkDeviceIF(device, type, brand);
+      Steady::duration::rep took = (Steady::now() - begun).count();
+      Steady::duration::rep seen = longestCheck.load();
+      while (took > seen && !longestCheck.compare_exchange_weak(seen, took)) {
+      }
+      return passed;
+    });
     view->show();
     view->startBrowsing();
     Steady::time_point start = Steady::now();
-    StallProbe probe;
+    Probe probe(*view);
     // Announced in turn: a machine that answers, one that never does.
     for (int m = 0; m < kMachines; ++m) {
       NetServiceRef service = dnssd.announce("printer " + std::to_string(100 + m), kPdl);
       dnssd.completeResolve(service, platform::txtRecord({"usb_MFG=Vantrel", "usb_MDL=ZX-310"}),
                             {platform::socketAddressFromText(addressOf(m))});
     }
-    QTimer done;
-    QObject::connect(&done, &QTimer::timeout, [view] {
-      if (view->pendingChecks() == 0) RunLoop::main().stop();
-    });
-    done.start(10);
     RunLoop::main().run();
-    state.SetIterationTime(std::chrono::duration<double>(Steady::now() - start).count());
-    longestStall = std::max(longestStall, probe.longestMilliseconds());
+    state.SetIterationTime(seconds(Steady::now() - start));
+    longestStall = std::max(longestStall, probe.longestStallMilliseconds());
+    allListed = probe.allListedSeconds();
+    listFinal = probe.finalSeconds();
     listed = view->deviceArrayControllerCnt();
     if (listed != kMachines / 2) {
       state.SkipWithError("the list does not hold the machines that answer");
     }
     view->stopBrowsing();
   }
+  state.counters["all_answering_listed_s"] = allListed;
+  state.counters["list_final_s"] = listFinal;
+  state.counters["longest_check_s"] = seconds(Steady::duration(longestCheck.load()));
   state.counters["longest_stall_ms"] = longestStall;
   state.counters["listed"] = listed;
 }

@@ -164,13 +164,13 @@ void ChooseDeviceView::report(const Dict& device, Report kind) {
     showRows();
   };
   // A machine that left cannot answer; its row goes without a check. Every report passes
-  // through the queue so that the outcomes keep the order of the reports.
+  // through the queue so that the outcomes of one machine keep the order of its reports.
   DeviceCheckQueue::Check check;
   VTConnectionType type = currentConnectionType();
   if (DeviceList::needsInterfaceCheck(type, kind == Report::Remove)) {
     check = [checkIF = interfaceCheck_, type](const Dict& record) { return checkIF(record, type); };
   }
-  checks_.enqueue(device, std::move(check), std::move(apply));
+  checks_.enqueue(device, DeviceList::machineKey(device), std::move(check), std::move(apply));
 }
 
 void ChooseDeviceView::showRows() {

@@ -70,6 +70,9 @@ class ChooseDeviceView : public Screen, public VTDeviceObserver {
   void setInterfaceCheck(InterfaceCheck check) { interfaceCheck_ = std::move(check); }
   // Reports whose check or hand-over has not finished (main thread).
   std::size_t pendingChecks() const { return checks_.pending(); }
+  // A mark of the reports so far, and whether their checks have all been applied since.
+  std::uint64_t checksMark() const { return checks_.mark(); }
+  bool checksSettledThrough(std::uint64_t mark) const { return checks_.settledThrough(mark); }
 
  protected:
   void awakeFromNib() override;

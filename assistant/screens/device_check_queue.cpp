@@ -4,7 +4,7 @@
 
 namespace vt {
 
-DeviceCheckQueue::DeviceCheckQueue() : worker_([this] { work(); }) {}
+DeviceCheckQueue::DeviceCheckQueue() = default;
 
 DeviceCheckQueue::~DeviceCheckQueue() {
   {
@@ -13,24 +13,23 @@ DeviceCheckQueue::~DeviceCheckQueue() {
   }
   {
     std::lock_guard<std::mutex> g(mutex_);
-    stopping_ = true;
+    stopping_ = true;  // no worker starts after this
   }
   cv_.notify_all();
-  worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
-void DeviceCheckQueue::enqueue(Dict device, Check check, Apply apply) {
-  std::uint64_t generation;
+void DeviceCheckQueue::enqueue(Dict device, std::string orderKey, Check check, Apply apply) {
+  Job job{std::move(device), std::move(orderKey), std::move(check), std::move(apply)};
   {
     std::lock_guard<std::mutex> g(state_->mutex);
-    generation = state_->generation;
-    ++state_->pending;
+    job.generation = state_->generation;
+    job.number = ++state_->enqueued;
+    state_->outstanding.insert(job.number);
   }
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    jobs_.push_back(Job{std::move(device), std::move(check), std::move(apply), generation});
-  }
-  cv_.notify_all();
+  std::lock_guard<std::mutex> g(mutex_);
+  jobs_.push_back(std::move(job));
+  releaseReady();
 }
 
 void DeviceCheckQueue::newGeneration() {
@@ -40,29 +39,89 @@ void DeviceCheckQueue::newGeneration() {
 
 std::size_t DeviceCheckQueue::pending() const {
   std::lock_guard<std::mutex> g(state_->mutex);
-  return state_->pending;
+  return state_->outstanding.size();
+}
+
+std::uint64_t DeviceCheckQueue::mark() const {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  return state_->enqueued;
+}
+
+bool DeviceCheckQueue::settledThrough(std::uint64_t mark) const {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  return state_->outstanding.empty() || *state_->outstanding.begin() > mark;
+}
+
+bool DeviceCheckQueue::runnable(std::size_t index) const {
+  const std::string& key = jobs_[index].key;
+  if (running_.count(key) != 0) return false;
+  for (std::size_t i = 0; i < index; ++i) {
+    if (jobs_[i].key == key) return false;
+  }
+  return true;
+}
+
+void DeviceCheckQueue::releaseReady() {
+  std::size_t waiting = 0;
+  for (std::size_t i = 0; i < jobs_.size();) {
+    if (!runnable(i)) {
+      ++i;
+    } else if (!jobs_[i].check) {
+      Job job = std::move(jobs_[i]);
+      jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+      handOver(std::move(job), true);
+    } else {
+      ++waiting;
+      ++i;
+    }
+  }
+  if (waiting == 0) return;
+  while (!stopping_ && idle_ < waiting && workers_.size() < kWorkers) {
+    ++idle_;  // counted idle until it takes its first report
+    workers_.emplace_back([this] { work(); });
+  }
+  cv_.notify_all();
+}
+
+bool DeviceCheckQueue::takeRunnable(Job& job) {
+  for (std::size_t i = 0; i < jobs_.size(); ++i) {
+    if (jobs_[i].check && runnable(i)) {
+      job = std::move(jobs_[i]);
+      jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+      running_.insert(job.key);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DeviceCheckQueue::handOver(Job job, bool passed) {
+  // Posted with mutex_ held, so the outcomes of one machine reach the main thread in order.
+  dispatchMain([state = state_, job = std::move(job), passed] {
+    {
+      std::lock_guard<std::mutex> g(state->mutex);
+      if (!state->alive) return;
+      state->outstanding.erase(job.number);
+      if (job.generation != state->generation) return;
+    }
+    job.apply(job.device, passed);
+  });
 }
 
 void DeviceCheckQueue::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     Job job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    bool passed = !job.check || job.check(job.device);
-    dispatchMain([state = state_, job = std::move(job), passed] {
-      {
-        std::lock_guard<std::mutex> g(state->mutex);
-        if (!state->alive) return;
-        --state->pending;
-        if (job.generation != state->generation) return;
-      }
-      job.apply(job.device, passed);
-    });
+    cv_.wait(lock, [&] { return stopping_ || takeRunnable(job); });
+    --idle_;
+    if (stopping_) return;
+    lock.unlock();
+    bool passed = job.check(job.device);
+    lock.lock();
+    running_.erase(job.key);
+    handOver(std::move(job), passed);
+    ++idle_;
+    releaseReady();
   }
 }
 

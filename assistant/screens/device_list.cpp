@@ -39,6 +39,11 @@ bool DeviceList::needsInterfaceCheck(VTConnectionType type, bool removal) {
   return type != VTConnectionTypeUSB && !removal;
 }
 
+std::string DeviceList::machineKey(const Dict& device) {
+  std::string uri = device.text(kVTDeviceDeviceURI);
+  return uri.empty() ? "name:" + device.text(kVTDeviceDisplayName) : "uri:" + uri;
+}
+
 Dict DeviceList::rowFor(const Dict& device) const {
   bool usb = device.boolean(kVTDeviceIsUSB);
   std::string location;

@@ -37,6 +37,9 @@ class DeviceList {
   // A report of a network machine that arrived or changed is checked first; one that left, and
   // every USB report, is not.
   static bool needsInterfaceCheck(VTConnectionType type, bool removal);
+  // Which machine a report is about, for keeping the reports of one machine in order: its
+  // "device URI", or its display name when it has none (equal rows have equal names).
+  static std::string machineKey(const Dict& device);
 
   // The record's row: its display name, "USB" or the network label, and the first address of a
   // network machine.

@@ -20,13 +20,13 @@ constexpr auto kTryPause = std::chrono::milliseconds(20);
 constexpr int kInformationTypeInteger = 1;
 constexpr char kColumn[] = "ActiveIF";
 
-std::optional<int> readFrom(const std::string& address) {
+std::optional<int> readFrom(const std::string& address, const char* community) {
   std::uint16_t arcs[kVTSNMPMaxArcs] = {};
   VtOID entry;
   entry.name.arcs = arcs;
   VTSNMPController().makeVtOIDWithObjectIDs({kVTActiveIFOID}, {kInformationTypeInteger}, &entry);
   VtTableColumn column{kColumn, VTSNMPColumnInteger};
-  VtTableDesc table{&entry, 1, &column};
+  VtTableDesc table{&entry, 1, &column, community};
   std::uint8_t connectionError = 0;
   std::optional<Dict> result = VTSNMPGetWithTableDesc(table, address.c_str(), connectionError);
   if (connectionError != 0) return std::nullopt;
@@ -36,11 +36,10 @@ std::optional<int> readFrom(const std::string& address) {
 }  // namespace
 
 int readActiveInterface(const Dict& device, const std::string& brandCompany) {
-  if (device.text(kVTDeviceUSBMFG) == brandCompany) {
-    VTSNMPUseDefaultCommunity();
-  } else {
-    VTSNMPUseOrvoCommunity();
-  }
+  const VTSNMPCommunitySetting& setting = VTSNMPCommunitySettingOfProcess();
+  const char* community = device.text(kVTDeviceUSBMFG) == brandCompany
+                              ? setting.defaultCommunity.c_str()
+                              : setting.orvoCommunity.c_str();
   const Array* addresses = device.array(kVTDeviceIPAddressList);
   if (!addresses) return 0;
   for (const Value& address : *addresses) {
@@ -48,7 +47,7 @@ int readActiveInterface(const Dict& device, const std::string& brandCompany) {
     if (!text) continue;
     for (int attempt = 0; attempt < kTries; ++attempt) {
       if (attempt > 0) clock().sleepFor(kTryPause);
-      if (std::optional<int> value = readFrom(*text)) return *value;
+      if (std::optional<int> value = readFrom(*text, community)) return *value;
     }
   }
   return 0;

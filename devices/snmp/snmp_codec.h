@@ -10,9 +10,9 @@
 
 namespace vt {
 
-// Version 0, the community in force, error-status and error-index 0, n bindings, each NULL.
-// n is at most kVTSNMPMaxBindings; a larger n is clamped to it.
-void VTSNMPInitPdu(VTSNMPPdu& pdu, int n);
+// Version 0, the community given (the one in force when null), error-status and error-index 0,
+// n bindings, each NULL. n is at most kVTSNMPMaxBindings; a larger n is clamped to it.
+void VTSNMPInitPdu(VTSNMPPdu& pdu, int n, const char* community = nullptr);
 
 // Writes the message in two passes (measure, then write front to back) and gives its length.
 // Returns 0, or 5 when it cannot be encoded: a name of fewer than 2 arcs (or whose first two arcs

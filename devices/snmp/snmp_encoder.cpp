@@ -207,8 +207,8 @@ class Writer {
 
 }  // namespace
 
-void VTSNMPInitPdu(VTSNMPPdu& pdu, int n) {
-  const char* community = VTSNMPCurrentCommunity();
+void VTSNMPInitPdu(VTSNMPPdu& pdu, int n, const char* community) {
+  if (!community) community = VTSNMPCurrentCommunity();
   pdu.version = 0;
   pdu.community = reinterpret_cast<const std::uint8_t*>(community);
   pdu.communityLength = static_cast<std::uint16_t>(std::strlen(community));

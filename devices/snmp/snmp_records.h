@@ -100,6 +100,9 @@ struct VtTableDesc {
   VtOID* entries = nullptr;
   std::int32_t count = 0;
   VtTableColumn* columns = nullptr;  // one per entry, in the same order
+  // The community the table's requests carry; the one in force when null. The text is kept by
+  // reference for the length of the call.
+  const char* community = nullptr;
 };
 
 }  // namespace vt

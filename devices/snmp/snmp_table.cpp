@@ -104,7 +104,7 @@ bool begin(Attempt& a, VtTableDesc& table, const char* host, std::uint64_t pduTy
     connectionError = 1;
     return false;
   }
-  VTSNMPInitPdu(a.pdu, table.count);
+  VTSNMPInitPdu(a.pdu, table.count, table.community);
   if (!host) return false;
   a.pdu.pduType = pduType;
   for (std::int32_t i = 0; i < table.count; ++i) {
