@@ -1,5 +1,6 @@
 #include "gui/layout.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUiLoader>
 
@@ -17,7 +18,13 @@ QWidget* loadLayout(const std::string& name, QWidget* parent) {
   if (path.empty()) return nullptr;
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  // The layouts use only Qt's own widgets. A loader looks for Designer plugins under the
+  // library paths as it is made (one of them pulls in Qt Quick), so it is made without them.
+  QStringList libraryPaths = QCoreApplication::libraryPaths();
+  QCoreApplication::setLibraryPaths({});
   QUiLoader loader;
+  QCoreApplication::setLibraryPaths(libraryPaths);
+  loader.clearPluginPaths();
   QWidget* widget = loader.load(&file, parent);
   if (!widget)
     logFormat("layout %s cannot be loaded: %s", name.c_str(),
