@@ -26,7 +26,8 @@ QString qtext(const std::string& s) {
 
 ChooseDeviceView::ChooseDeviceView()
     : Screen(kChooseDeviceView),
-      list_(gui::localizedString("INST_TXT_CONNECTION_NETWORK", "Network")) {
+      list_(gui::localizedString(networkConnectionText(currentConnectionType()).first,
+                                 networkConnectionText(currentConnectionType()).second)) {
   brandCompany_ = readURLSettings().text(kURLSettingBrandCompany);
   interfaceCheck_ = [brand = brandCompany_](const Dict& device, VTConnectionType type) {
     return checkDeviceIF(device, type, brand);

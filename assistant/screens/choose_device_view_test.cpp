@@ -177,7 +177,8 @@ TEST_F(ChooseDeviceViewTest, NetworkRowsStaySortedAnUpdateReplacesItsRowAndRefre
   announce({"lobby", "Vantrel", "ZX-310", {}});
   settle();
   EXPECT_EQ(column(0), (std::vector<std::string>{"hall", "lobby", "office"}));
-  EXPECT_EQ(column(1), (std::vector<std::string>{"Network", "Network", "Network"}));
+  // Only machines on the wired network are listed: the column says so.
+  EXPECT_EQ(column(1), (std::vector<std::string>(3, "Wired LAN (Ethernet)")));
   EXPECT_EQ(column(2), (std::vector<std::string>{"127.0.0.22", "", "127.0.0.21"}));
   EXPECT_EQ(view->rows()[2].dict(DeviceList::kRowVTDevice)->text(kVTDeviceDeviceURI),
             "dnssd://office._pdl-datastream._tcp.local./?bidi");

@@ -44,6 +44,18 @@ std::string DeviceList::machineKey(const Dict& device) {
   return uri.empty() ? "name:" + device.text(kVTDeviceDisplayName) : "uri:" + uri;
 }
 
+std::pair<const char*, const char*> networkConnectionText(VTConnectionType type) {
+  switch (type) {
+    case VTConnectionTypeWiredLAN:
+      return {"INST_TXT_ETHERNET", "Wired LAN (Ethernet)"};
+    case VTConnectionTypeWirelessLAN:
+    case VTConnectionTypeWirelessOption:
+      return {"INST_TXT_WIFI", "Wireless LAN"};
+    default:
+      return {"INST_TXT_CONNECTION_NETWORK", "Network"};
+  }
+}
+
 Dict DeviceList::rowFor(const Dict& device) const {
   bool usb = device.boolean(kVTDeviceIsUSB);
   std::string location;

@@ -19,6 +19,10 @@ bool activeInterfaceQualifies(int activeIF, VTConnectionType type);
 // The "ActiveIF" read over SNMP and judged; blocking, off the GUI thread.
 bool checkDeviceIF(const Dict& device, VTConnectionType type, const std::string& brandCompany);
 
+// The string-table key and English text of the connection column for a network machine found
+// for the connection type: the list holds only machines connected that way (wired, wireless).
+std::pair<const char*, const char*> networkConnectionText(VTConnectionType type);
+
 class DeviceList {
  public:
   // Row keys.

@@ -62,12 +62,26 @@ void ZEBLogSettingView::sendZebSettingToDevice() {
   int setting = VTDeviceSetting::getZEBServerSetting(&*mVTDeviceInfo, connectionError);
   if (connectionError) return;
   // The sheet's answer may come after this screen is gone: it keeps its own copy of the record.
+  QPointer<ZEBLogSettingView> self(this);
   gui::beginSheet(confirmationAlert(setting), window(),
-                  [device = *mVTDeviceInfo, setting](int result) {
+                  [device = *mVTDeviceInfo, setting, self](int result) {
                     if (result != gui::kAlertFirstButtonReturn) return;
-                    dispatchBackground(
-                        [device, setting] { performSendZEBSetting(device, setting == 0 ? 1 : 0); });
+                    dispatchBackground([device, setting, self] {
+                      int number = setting == 0 ? 1 : 0;
+                      performSendZEBSetting(device, number);
+                      dispatchMain([self, number] {
+                        if (self) self->showServiceState(number != 0);
+                      });
+                    });
                   });
+}
+
+void ZEBLogSettingView::showServiceState(bool on) {
+  if (auto* state = outlet<QLabel>("zebLogStateTextField"))
+    state->setText(on ? qtext("ZEB_LOG_STATE_ON",
+                              "The Product Research Program is now on for this machine.")
+                      : qtext("ZEB_LOG_STATE_OFF",
+                              "The Product Research Program is now off for this machine."));
 }
 
 void ZEBLogSettingView::performSendZEBSetting(const Dict& device, int number) {

@@ -4,6 +4,7 @@
 // the user switch the machine's setting after a confirmation sheet.
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <optional>
 
@@ -29,6 +30,8 @@ class ZEBLogSettingView : public Screen {
   static gui::Alert confirmationAlert(int setting);
   // Writes the setting (number 0 or not) to the device, then sendLog.
   static void performSendZEBSetting(const Dict& device, int number);
+  // What the screen says about the machine's service once it has been changed here.
+  void showServiceState(bool on);
   // Reads the device's service setting into zebDeviceInitStatus().
   static void getZEBViewDeviceInitStatus(const Dict& device) {
     vt::getZEBViewDeviceInitStatus(&device);

@@ -14,6 +14,7 @@
 #include "devices/snmp/snmp_controller.h"
 #include "devices/snmp/testing/snmpd_agent.h"
 #include "foundation/clock.h"
+#include "foundation/run_loop.h"
 
 namespace vt {
 namespace {
@@ -134,6 +135,13 @@ TEST_F(ZEBLogSettingViewTest, ConfirmingTogglesTheSetting) {
     EXPECT_TRUE(waitForValue(kZEBOpeHistorySettingOID, c.after));
     EXPECT_EQ(value(kZEBServerSettingOID), c.after);
     EXPECT_EQ(value(kNimboSettingOID), c.nimboAfter);
+    // The screen says what the service now is.
+    auto* state = view->findChild<QLabel*>("zebLogStateTextField");
+    ASSERT_NE(state, nullptr);
+    std::string now = englishText(c.after ? "ZEB_LOG_STATE_ON" : "ZEB_LOG_STATE_OFF");
+    for (int i = 0; i < 200 && state->text().toStdString() != now; ++i)
+      RunLoop::main().runFor(std::chrono::milliseconds(5));
+    EXPECT_EQ(state->text().toStdString(), now);
   }
 }
 
