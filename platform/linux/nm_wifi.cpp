@@ -303,26 +303,34 @@ void NMWiFi::threadBody() {
 
 bool NMWiFi::run(const std::function<void(NMClient*)>& work) {
   if (!started()) return false;
-  struct Call {
-    const std::function<void(NMClient*)>* work;
-    NMClient* client;
-    std::shared_ptr<Pending<bool>> done;
-  };
   auto done = std::make_shared<Pending<bool>>();
-  auto* call = new Call{&work, client_, done};
+  {
+    std::lock_guard<std::mutex> g(queueMutex_);
+    queue_.push_back([&work, client = client_, done] {
+      work(client);
+      done->finish(true);
+    });
+  }
   g_main_context_invoke(
       context_,
-      [](gpointer data) {
-        std::unique_ptr<Call> c(static_cast<Call*>(data));
-        (*c->work)(c->client);
-        c->done->finish(true);
+      [](gpointer self) {
+        static_cast<NMWiFi*>(self)->runQueued();
         return G_SOURCE_REMOVE;
       },
-      call);
+      this);
   // The client's thread never blocks, so the hand-off always completes.
   std::unique_lock<std::mutex> lock(done->mutex);
   done->changed.wait(lock, [&] { return done->value.has_value(); });
   return true;
+}
+
+void NMWiFi::runQueued() {
+  std::deque<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> g(queueMutex_);
+    work.swap(queue_);
+  }
+  for (const std::function<void()>& w : work) w();
 }
 
 template <typename T>

@@ -15,6 +15,7 @@
 // The backend lives as long as the process.
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -66,6 +67,8 @@ class NMWiFi : public WiFi {
   std::optional<T> poll(Duration limit, const std::function<std::optional<T>(NMClient*)>& check);
   bool started();
   void threadBody();
+  // Runs the work queued for the client's thread; called there.
+  void runQueued();
   // Waits until the active connection at that path is up (true) or has ended (false).
   bool awaitActivation(const std::string& activePath);
   // Removes the connection added for a join (on the client's thread).
@@ -81,6 +84,10 @@ class NMWiFi : public WiFi {
   std::mutex readyMutex_;
   std::condition_variable readyChanged_;
   bool ready_ = false;
+  // Work handed to the client's thread. The queue is the hand-over itself, so everything a call
+  // gives the client's thread is ordered by queueMutex_ rather than by glib's internal locks.
+  std::mutex queueMutex_;
+  std::deque<std::function<void()>> queue_;
   std::mutex joinedMutex_;
   std::map<std::string, Joined> joined_;  // by interface name
 };
