@@ -34,6 +34,30 @@ std::optional<pid_t> startProcess(const std::string& program, const std::vector<
   return spawn(program, arguments, nullptr);
 }
 
+namespace {
+ProcessResult resultOf(int status) {
+  ProcessResult result;
+  result.started = true;
+  if (WIFEXITED(status)) {
+    result.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+}  // namespace
+
+std::optional<ProcessResult> pollProcess(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0) return std::nullopt;
+  if (r != pid) return ProcessResult{};
+  return resultOf(status);
+}
+
 ProcessResult waitProcess(pid_t pid) {
   ProcessResult result;
   int status = 0;
@@ -42,13 +66,7 @@ ProcessResult waitProcess(pid_t pid) {
     r = waitpid(pid, &status, 0);
   } while (r < 0 && errno == EINTR);
   if (r != pid) return result;
-  result.started = true;
-  if (WIFEXITED(status)) {
-    result.exitStatus = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
-  }
-  return result;
+  return resultOf(status);
 }
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments) {

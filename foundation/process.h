@@ -19,6 +19,8 @@ struct ProcessResult {
 // program is a path (containing "/") or a name looked up in PATH. argv[0] is the program.
 std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments);
 ProcessResult waitProcess(pid_t pid);
+// Without waiting: none while the process runs; its result once it has ended (collected then).
+std::optional<ProcessResult> pollProcess(pid_t pid);
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments);
 // Runs the program and collects what it writes on standard output.
 ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,6 +1,8 @@
 #include "foundation/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -21,6 +23,25 @@ TEST(Process, ExitStatusSignalAndStartFailure) {
   EXPECT_EQ(killed.signal, 15);
   EXPECT_FALSE(runProcess("/nonexistent/program", {}).started);
   EXPECT_FALSE(runProcess("no-such-program-anywhere", {}).started);
+}
+
+TEST(Process, PollingTellsRunningFromEndedWithoutWaiting) {
+  std::optional<pid_t> pid = startProcess("sleep", {"30"});
+  ASSERT_TRUE(pid);
+  EXPECT_FALSE(pollProcess(*pid));
+  ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+  std::optional<ProcessResult> ended;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = pollProcess(*pid);
+    if (!ended) ::usleep(10000);
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->signal, SIGKILL);
+  std::optional<pid_t> quick = startProcess("sh", {"-c", "exit 4"});
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(waitProcess(*quick).exitStatus, 4);
+  // A process already collected is no child any more.
+  EXPECT_FALSE(pollProcess(*quick)->started);
 }
 
 }  // namespace

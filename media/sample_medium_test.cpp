@@ -83,6 +83,8 @@ TEST(SampleMedium, BundlesAndResources) {
     EXPECT_FALSE(readPlistDict(folder + "/Info.plist").text("CFBundleIdentifier").empty())
         << bundle;
     EXPECT_TRUE(isDirectory(folder + "/Resources")) << bundle;
+    // The test-control socket exists only in the copies the end-to-end runs make.
+    EXPECT_FALSE(fileExists(folder + "/Resources/TestControl.plist")) << bundle;
   }
   Dict urls = readPlistDict(kMedium + "/LumoraOSX/Resources/URLSetting.plist");
   for (const char* key :

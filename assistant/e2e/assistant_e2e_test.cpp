@@ -1,6 +1,6 @@
-// The assistant end to end: the real program's start on a copy of the staged medium, its
-// platform the simulator, driven through its window. Each run checks what the window showed and
-// what vtsim recorded of the machines and the host.
+// The assistant end to end: the staged program launched from a copy of the staged medium, its
+// platform the simulator, driven through its window from outside. Each run checks what the
+// window showed, what vtsim recorded of the machines and the host, and how the program ended.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "assistant/e2e/assistant_run.h"
-#include "assistant/logging/om_spool_logger.h"
 #include "assistant/screens/screen_names.h"
 #include "devices/snmp/maker_objects.h"
 
@@ -58,15 +57,8 @@ void installAndClose(AssistantRun& run, const std::string& queueName) {
   EXPECT_THAT(printQueueSentence(run), HasSubstr("ready to print"));
   EXPECT_THAT(printQueueSentence(run), HasSubstr(queueName));
   run.clickNext();
-  ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
-  EXPECT_THAT(run.terminations(), ElementsAre(0));
-}
-
-
-bool uploadsFinished() {
-  for (int i = 0; i < 60; ++i)
-    if (OmSpoolLogger::waitUntilIdle(std::chrono::seconds(1))) return true;
-  return false;
+  ASSERT_TRUE(run.waitForExit());
+  EXPECT_EQ(run.exitStatus(), 0);
 }
 
 TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWithConsent) {
@@ -93,7 +85,7 @@ TEST(AssistantEndToEnd, AUSBMachineIsFoundAndInstalledAndUsageIsUploadedOnlyWith
                               kZXPPD));
     EXPECT_THAT(log, Contains(StartsWith("open https://www.vantrel.example/thanks/?")));
 
-    ASSERT_TRUE(uploadsFinished());
+    // The program finishes its uploads before it ends.
     if (recordUsage) {
       EXPECT_THAT(run.webRequests(), Contains("POST /deploy"));
     } else {
@@ -152,6 +144,11 @@ TEST(AssistantEndToEnd, ABusyUSBMachineIsNotListedAndTheNotFoundAlertComes) {
   EXPECT_THAT(log, Not(Contains(StartsWith("install"))));
 }
 
+bool searchOver(const AssistantRun& run) {
+  std::optional<AssistantRun::State> state = run.state();
+  return state && !state->searchWaiting;
+}
+
 TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   AssistantRun run("wired-printer");
   ASSERT_NO_FATAL_FAILURE(startWithModel(run, "Vantrel ZX-310"));
@@ -162,7 +159,7 @@ TEST(AssistantEndToEnd, AWiredMachineIsListedAndAWirelessOnlyOneSkipped) {
   ASSERT_TRUE(run.waitFor([&] {
     return run.simulatorLogged(std::string("snmp 127.0.0.31 get ") + kVTActiveIFOID) &&
            run.simulatorLogged(std::string("snmp 127.0.0.32 get ") + kVTActiveIFOID) &&
-           !run.navigator().searchWaiting();
+           searchOver(run);
   }));
   EXPECT_THAT(run.deviceRows(), ElementsAre("Vantrel ZX-310 wired"));
   ASSERT_TRUE(run.chooseDevice("Vantrel ZX-310 wired"));
@@ -182,9 +179,9 @@ TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsIt
   struct Case {
     int status;
     std::size_t browses;  // searches started: a second one after status 0
-    std::vector<int> terminations;
+    std::optional<int> exitStatus;  // none: the assistant goes on
   };
-  const Case cases[] = {{1, 1, {}}, {2, 1, {0}}, {0, 2, {}}};
+  const Case cases[] = {{1, 1, std::nullopt}, {2, 1, 0}, {0, 2, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     AssistantRun run("no-machine");
@@ -194,15 +191,18 @@ TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsIt
     ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
     // The stand-in writes its arguments and ends at once.
     ASSERT_TRUE(run.waitFor([&] { return !run.wirelessWizardArguments().empty(); }));
-    ASSERT_TRUE(run.waitFor([&] { return !run.navigator().skyloomRunning(); }));
+    ASSERT_TRUE(run.waitFor([&] {
+      std::optional<AssistantRun::State> state = run.state();
+      return !state || !state->skyloomRunning;
+    }));
     EXPECT_THAT(run.wirelessWizardArguments(), ElementsAre("-installer"));
     // The wizard's end is followed at once; a new search shows within its first second.
     run.waitFor([] { return false; }, std::chrono::seconds(1));
     std::vector<std::string> log = run.simulatorLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "dnssd browse _pdl-datastream._tcp"),
               static_cast<std::ptrdiff_t>(c.browses));
-    EXPECT_EQ(run.terminations(), c.terminations);
-    if (c.terminations.empty()) {
+    EXPECT_EQ(run.exitStatus(), c.exitStatus);
+    if (!c.exitStatus) {
       EXPECT_EQ(run.screen(), kChooseDeviceView);
     }
   }
@@ -254,7 +254,8 @@ TEST(AssistantEndToEnd,
     if (c.screenAfterDeviceLog == std::string(kFirmUpdateView)) run.clickNext();
     ASSERT_TRUE(run.waitForScreen(kSetupCompleteView)) << run.screen();
     run.clickNext();
-    ASSERT_TRUE(run.waitFor([&] { return !run.terminations().empty(); }));
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
     EXPECT_TRUE(run.simulatorLogged("open https://www.vantrel.example/thanks/?"));
   }
 }

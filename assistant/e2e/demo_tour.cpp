@@ -3,13 +3,11 @@
 // wireless machine, with a picture of the window at every screen. The pictures go to the folder
 // given; what vtsim recorded is printed at the end.
 
-#include <QApplication>
 #include <cstdio>
 #include <string>
 
 #include "assistant/e2e/assistant_run.h"
 #include "assistant/screens/screen_names.h"
-#include "gui/qt_run_loop.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ class Tour {
     }
     run_.waitFor([] { return false; }, std::chrono::milliseconds(300));  // painted
     std::string path = folder_ + "/" + std::to_string(++shots_) + "-" + screen + ".png";
-    run_.navigator().window().grab().save(QString::fromStdString(path));
+    if (!run_.grab(path)) return false;
     std::printf("  %s\n", path.c_str());
     return true;
   }
@@ -60,7 +58,7 @@ bool walk(AssistantRun& run, Tour& tour) {
   run.clickNext();
   if (!tour.at(vt::kSetupCompleteView)) return false;
   run.clickNext();
-  return run.waitFor([&] { return !run.terminations().empty(); });
+  return run.waitForExit() && run.exitStatus() == 0;
 }
 
 }  // namespace
@@ -71,10 +69,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  vt::gui::QtRunLoop loop;
-  vt::RunLoop::setMain(&loop);
   bool walked = false;
   {
     AssistantRun run("demo");
@@ -85,6 +79,5 @@ int main(int argc, char** argv) {
     std::printf("What vtsim recorded:\n");
     for (const std::string& line : run.simulatorLog()) std::printf("  %s\n", line.c_str());
   }
-  vt::RunLoop::setMain(nullptr);
   return walked ? 0 : 1;
 }

@@ -2,11 +2,14 @@
 // the installation medium that holds it.
 
 #include <QApplication>
+#include <memory>
 
 #include "assistant/navigator/lumora_osx_app_delegate.h"
+#include "assistant/navigator/navigator_test_control.h"
 #include "foundation/bundle.h"
 #include "gui/qt_run_loop.h"
 #include "gui/single_instance.h"
+#include "gui/test_control.h"
 #include "platform/simulator/platform_selection.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +40,12 @@ int main(int argc, char** argv) {
     };
     vt::LumoraOSXAppDelegate navigator(services);
     running = &navigator;
+    // Only a bundle made for an end-to-end run has the test-control socket.
+    std::unique_ptr<vt::gui::TestControl> testControl;
+    if (std::optional<std::string> path = vt::gui::TestControl::socketPathOfBundle()) {
+      testControl = std::make_unique<vt::gui::TestControl>(*path);
+      vt::addNavigatorRequests(*testControl, navigator);
+    }
     navigator.awakeFromNib();
     if (navigator.applicationWillFinishLaunching()) {
       navigator.window().show();

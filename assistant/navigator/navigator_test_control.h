@@ -1,0 +1,17 @@
+#pragma once
+// The assistant's requests on its test-control socket (gui/test_control.h): what the window
+// shows and the user's hand on it.
+//   "State" -> {"Screen", "NextEnabled", "SearchWaiting", "SkyloomRunning", "DeviceRows"}
+//   "ClickNext" (only when Next is enabled), "ClickButton" {"Name"}, "Agree" {"RecordUsage"},
+//   "ChooseModel" {"Model"}, "ChooseConnectionRow" {"Text"}, "ChooseDevice" {"Name"}
+//     -> {"Done": bool}
+//   "Grab" {"Path"}: a picture of the main window as PNG -> {"Done": bool}
+
+#include "assistant/navigator/lumora_osx_app_delegate.h"
+#include "gui/test_control.h"
+
+namespace vt {
+
+void addNavigatorRequests(gui::TestControl& control, LumoraOSXAppDelegate& navigator);
+
+}  // namespace vt

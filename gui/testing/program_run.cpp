@@ -1,0 +1,133 @@
+#include "gui/testing/program_run.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/path.h"
+#include "foundation/plist.h"
+#include "platform/simulator/sim_channel.h"
+
+namespace vt::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+void pause() {
+  clock().sleepFor(milliseconds(20));
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const std::string& scenarioPath, const std::string& mediumPath,
+                       std::string bundle)
+    : bundle_(std::move(bundle)) {
+  // The user's folders (the agreement, the analytics spool) stay inside the run; the program
+  // inherits them.
+  for (const char* name :
+       {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
+    setenv(name, folder_.path(name).c_str(), 1);
+
+  simulatorSocket_ = folder_.path("vtsim.sock");
+  controlSocket_ = folder_.path("control.sock");
+  std::optional<pid_t> pid = startProcess(VTSIM_PATH, {"serve", scenarioPath, simulatorSocket_});
+  if (pid) simulator_ = *pid;
+  platform::simulator::SimChannel channel(simulatorSocket_);
+  simulatorReady_ = pid && waitFor([&] { return channel.request("Ping").has_value(); },
+                                   std::chrono::seconds(10));
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::copy(mediumPath, folder_.path("medium"), fs::copy_options::recursive, error);
+  writePlistAtomically(bundleResourcePath("Platform.plist"),
+                       Dict{{"Platform", "Simulator"}, {"SocketPath", simulatorSocket_}});
+  writePlistAtomically(bundleResourcePath("TestControl.plist"),
+                       Dict{{"SocketPath", controlSocket_}});
+}
+
+ProgramRun::~ProgramRun() {
+  if (program_ > 0 && !exit()) {
+    ::kill(program_, SIGTERM);
+    if (!waitForExit(std::chrono::seconds(5))) {
+      ::kill(program_, SIGKILL);
+      waitProcess(program_);
+    }
+  }
+  if (simulator_ > 0) {
+    platform::simulator::SimChannel(simulatorSocket_).request("Stop");
+    waitProcess(simulator_);
+  }
+}
+
+std::string ProgramRun::mediumPath(const std::string& relative) const {
+  return folder_.path("medium/" + relative);
+}
+
+std::string ProgramRun::bundleResourcePath(const std::string& name) const {
+  return mediumPath(bundle_ + "/Resources/" + name);
+}
+
+std::vector<std::string> ProgramRun::webRequests() const {
+  std::vector<std::string> lines;
+  for (const auto& r : web_.requests()) lines.push_back(r.method + " " + r.path);
+  return lines;
+}
+
+bool ProgramRun::launch(const std::vector<std::string>& arguments) {
+  std::string bundle = mediumPath(bundle_);
+  Dict info = readPlistDict(pathAppendComponent(bundle, "Info.plist"));
+  std::string executable = info.text("CFBundleExecutable", pathLastComponent(bundle_));
+  std::optional<pid_t> pid = startProcess(pathAppendComponent(bundle, executable), arguments);
+  if (!pid) return false;
+  program_ = *pid;
+  return waitFor([this] { return control("Alerts").has_value() || exit().has_value(); }) &&
+         !exit();
+}
+
+std::optional<Dict> ProgramRun::control(const std::string& request, Dict arguments) const {
+  return platform::simulator::SimChannel(controlSocket_).request(request, std::move(arguments));
+}
+
+bool ProgramRun::simulatorControl(const std::string& request, Dict arguments) const {
+  std::optional<Dict> reply =
+      platform::simulator::SimChannel(simulatorSocket_).request(request, std::move(arguments));
+  return reply && !reply->contains("Error");
+}
+
+std::vector<std::string> ProgramRun::simulatorLog() const {
+  std::vector<std::string> lines;
+  std::optional<Dict> reply = platform::simulator::SimChannel(simulatorSocket_).request("Log");
+  if (const Array* list = reply ? reply->array("Lines") : nullptr) {
+    for (const Value& v : *list)
+      if (v.asText()) lines.push_back(*v.asText());
+  }
+  return lines;
+}
+
+bool ProgramRun::simulatorLogged(const std::string& prefix) const {
+  for (const std::string& line : simulatorLog())
+    if (line.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+bool ProgramRun::waitFor(const std::function<bool()>& condition, Duration limit) {
+  TimePoint deadline = clock().now() + limit;
+  while (!condition()) {
+    if (clock().now() >= deadline) return false;
+    pause();
+  }
+  return true;
+}
+
+std::optional<ProcessResult> ProgramRun::exit() {
+  if (!exit_ && program_ > 0) exit_ = pollProcess(program_);
+  return exit_;
+}
+
+bool ProgramRun::waitForExit(Duration limit) {
+  return waitFor([this] { return exit().has_value(); }, limit);
+}
+
+}  // namespace vt::e2e

@@ -1,0 +1,72 @@
+#pragma once
+// One end-to-end run of a staged program, as the user starts it: vtsim serving a scenario, a
+// private copy of the staged medium whose bundle resources name that simulator ("Platform") and
+// a test-control socket ("TestControl", gui/test_control.h), a loopback web server for the
+// program's web addresses, and the program's own executable launched from the copy. The test
+// drives the window through test-control requests and reads vtsim's request log and the exit
+// status. The user's folders (HOME and the XDG folders) lie inside the run.
+//
+// Every wait is real time: vtsim and the program are real processes.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/clock.h"
+#include "foundation/process.h"
+#include "foundation/test_folder.h"
+#include "foundation/value.h"
+#include "platform/loopback_http_server.h"
+
+namespace vt::e2e {
+
+class ProgramRun {
+ public:
+  // scenarioPath: a vtsim scenario file; mediumPath: the staged medium; bundle: the program's
+  // bundle folder inside the medium ("LumoraOSX", "Utilities/Skyloom").
+  ProgramRun(const std::string& scenarioPath, const std::string& mediumPath, std::string bundle);
+  ~ProgramRun();  // ends the program if it still runs, then vtsim
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  bool simulatorReady() const { return simulatorReady_; }
+  std::string mediumPath(const std::string& relative) const;
+  std::string bundleResourcePath(const std::string& name) const;
+  LoopbackHttpServer& web() { return web_; }
+  // What the web server answered ("POST /deploy"), in order.
+  std::vector<std::string> webRequests() const;
+
+  // Launches the bundle's executable with the arguments and waits for its test-control socket;
+  // false when it could not be started or ended first.
+  bool launch(const std::vector<std::string>& arguments = {});
+  // A test-control request; none when the program cannot be reached.
+  std::optional<Dict> control(const std::string& request, Dict arguments = {}) const;
+
+  // A request to vtsim (its control vocabulary: "Plug", "Announce", ...); whether it succeeded.
+  bool simulatorControl(const std::string& request, Dict arguments = {}) const;
+  std::vector<std::string> simulatorLog() const;
+  bool simulatorLogged(const std::string& prefix) const;
+
+  // Polls until the condition holds or the limit passes.
+  static bool waitFor(const std::function<bool()>& condition,
+                      Duration limit = std::chrono::seconds(30));
+  // The program's end: none while it runs.
+  std::optional<ProcessResult> exit();
+  bool waitForExit(Duration limit = std::chrono::seconds(30));
+
+ private:
+  TestFolder folder_;
+  std::string bundle_;
+  LoopbackHttpServer web_;
+  std::string simulatorSocket_;
+  std::string controlSocket_;
+  pid_t simulator_ = -1;
+  bool simulatorReady_ = false;
+  pid_t program_ = -1;
+  std::optional<ProcessResult> exit_;
+};
+
+}  // namespace vt::e2e
