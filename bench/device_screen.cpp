@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/catalog/url_settings.h"
 #include "assistant/screens/device_list.h"
 #include "assistant/screens/choose_device_view.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "devices/snmp/snmp_settings.h"
 #include "devices/snmp/testing/ber_builder.h"
 #include "devices/snmp/testing/udp_responder.h"

@@ -6,6 +6,7 @@
 
 namespace vt {
 
+char asciiLower(char c);
 std::string asciiLowercase(std::string text);
 bool asciiEqualIgnoringCase(std::string_view a, std::string_view b);
 

@@ -1,10 +1,10 @@
 #include "assistant/catalog/vt_lmosx_cd.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "assistant/catalog/media_files.h"
 #include "assistant/catalog/vt_lmosx_model.h"
+#include "foundation/ascii.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
@@ -14,13 +14,8 @@
 namespace vt {
 namespace {
 
-std::string lowerCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
-  std::string la = lowerCase(a), lb = lowerCase(b);
+  std::string la = asciiLowercase(a), lb = asciiLowercase(b);
   return la != lb ? la < lb : a < b;
 }
 
@@ -42,10 +37,10 @@ const char* registrationRegion(const platform::Locale& locale) {
 // Store addresses name the US store; elsewhere every "us" path component becomes the user's
 // country. Without a country code there is nothing to put in, so the address stays.
 std::string countryAdjusted(const std::string& address, const std::string& country) {
-  if (address.empty() || country.empty() || lowerCase(country) == "us") return address;
+  if (address.empty() || country.empty() || asciiLowercase(country) == "us") return address;
   std::string out;
   for (const std::string& component : pathSplit(address)) {
-    out += lowerCase(component) == "us" ? lowerCase(country) : component;
+    out += asciiLowercase(component) == "us" ? asciiLowercase(country) : component;
     out += '/';
   }
   return out;

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 
 #include "assistant/catalog/vt_lmosx_cd.h"
+#include "foundation/ascii.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/path.h"
@@ -21,9 +21,7 @@ std::string VTLMOSXPkgInfo::installPKGInfoURL(const std::string& vendorName) {
   }
   std::string folder = pathAppendComponent(platform::system().machineCachesFolder(), vendorName);
   if (!isDirectory(folder) && makeDirectories(folder)) chmod(folder.c_str(), 01777);
-  std::string lower = vendorName;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return pathAppendComponent(folder, "com." + lower + ".installpkginfo.plist");
+  return pathAppendComponent(folder, "com." + asciiLowercase(vendorName) + ".installpkginfo.plist");
 }
 
 Dict VTLMOSXPkgInfo::getPakageInfo() {

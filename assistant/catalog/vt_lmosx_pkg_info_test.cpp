@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "foundation/files.h"
 #include "platform/fake/fake_system.h"

@@ -1,5 +1,5 @@
 #include "assistant/firmware/firm_update_install.h"
-#include "assistant/firmware/mounting_system_test_support.h"
+#include "assistant/firmware/testing/mounting_system.h"
 
 #include <gtest/gtest.h>
 

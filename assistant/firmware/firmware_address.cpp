@@ -1,20 +1,15 @@
 #include "assistant/firmware/firmware_address.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "foundation/ascii.h"
 
 namespace vt {
 namespace {
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::string schemeOf(const std::string& address) {
   std::size_t colon = address.find("://");
-  return colon == std::string::npos ? std::string() : lowered(address.substr(0, colon));
+  return colon == std::string::npos ? std::string() : asciiLowercase(address.substr(0, colon));
 }
 
 }  // namespace
@@ -33,7 +28,7 @@ std::string hostOfAddress(const std::string& address) {
   } else {
     host = authority.substr(0, authority.find(':'));
   }
-  return lowered(host);
+  return asciiLowercase(host);
 }
 
 bool isAcceptableFirmUpdateToolAddress(const std::string& address, const std::string& serverURL,
@@ -48,7 +43,7 @@ bool isAcceptableFirmUpdateToolAddress(const std::string& address, const std::st
   if (host.empty()) return false;
   if (host == hostOfAddress(serverURL)) return true;
   return std::any_of(allowedHosts.begin(), allowedHosts.end(),
-                     [&](const std::string& allowed) { return lowered(allowed) == host; });
+                     [&](const std::string& allowed) { return asciiLowercase(allowed) == host; });
 }
 
 }  // namespace vt

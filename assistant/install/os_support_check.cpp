@@ -2,6 +2,7 @@
 
 #include "assistant/catalog/os_version.h"
 #include "foundation/log.h"
+#include "foundation/placeholders.h"
 
 namespace vt {
 namespace {
@@ -21,15 +22,8 @@ bool isAnyBugFix(const Dict& range) {
 
 // Replaces every "%@" of text with value when it holds one or two of them; other texts stay.
 std::string withPlaceholders(const std::string& text, const std::string& value) {
-  std::string out;
-  int count = 0;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find("%@", start)) != std::string::npos; start = at + 2) {
-    out += text.substr(start, at - start) + value;
-    ++count;
-  }
-  out += text.substr(start);
-  return count == 1 || count == 2 ? out : text;
+  std::size_t count = countPlaceholders(text);
+  return count == 1 || count == 2 ? fillPlaceholders(text, {value, value}) : text;
 }
 
 }  // namespace

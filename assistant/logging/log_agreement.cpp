@@ -1,8 +1,8 @@
 #include "assistant/logging/log_agreement.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "foundation/ascii.h"
 #include "foundation/files.h"
 #include "foundation/path.h"
 #include "foundation/plist.h"
@@ -17,12 +17,6 @@ bool usableInFileName(std::string_view name) {
   return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 std::string VTLogAgreement::instLogAgreementlPlistURL(std::string_view venderName) {
@@ -30,7 +24,7 @@ std::string VTLogAgreement::instLogAgreementlPlistURL(std::string_view venderNam
   std::string folderName = "com." + std::string(venderName) + ".application";
   std::string folder = pathAppendComponent(platform::system().userDataFolder(), folderName);
   makeDirectories(folder);
-  return pathAppendComponent(folder, lowerCase(folderName) + ".log_Agreement.plist");
+  return pathAppendComponent(folder, asciiLowercase(folderName) + ".log_Agreement.plist");
 }
 
 bool VTLogAgreement::logAgrement(std::string_view venderName, std::string_view key) {

@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/logging/analytics_spool.h"
 #include "assistant/logging/om_spool_logger.h"
 #include "assistant/logging/testing/upload_events.h"
 #include "assistant/navigator/lumora_osx_app_delegate.h"
 #include "assistant/screens/connection_type_view.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "foundation/clock.h"
 #include "foundation/files.h"
 #include "foundation/plist.h"

@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/catalog/url_settings.h"
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/catalog/vt_lmosx_model.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "devices/device/device_keys.h"
 #include "foundation/plist.h"
 #include "gui/texts.h"

@@ -207,10 +207,6 @@ void LumoraOSXAppDelegate::buildMenus() {
   zebMenuItem_->setEnabled(false);
 }
 
-std::string LumoraOSXAppDelegate::text(const char* key, const char* fallback) const {
-  return gui::localizedString(key, fallback);
-}
-
 void LumoraOSXAppDelegate::awakeFromNib() {
   // No resize indicator: the window has no status bar, whose size grip it would be.
   canWindowClose_ = true;
@@ -229,15 +225,15 @@ void LumoraOSXAppDelegate::awakeFromNib() {
                                                           {"Quit", "APP_MENU_QUIT"}};
     for (QAction* item : menu->menu()->actions()) {
       for (const auto& [english, key] : titles) {
-        if (item->text() == english) item->setText(qtext(text(key, english)));
+        if (item->text() == english) item->setText(gui::localizedQString(key, english));
       }
     }
   }
   if (!flow_.deviceLogMenuShown()) {
     printerMenuItem_->setVisible(false);
   } else {
-    printerMenu_->setTitle(qtext(text("APP_MENU_SETTING", "Settings")));
-    zebMenuItem_->setText(qtext(text("ZEB_LOG_TITLE", "Product Research Program")));
+    printerMenu_->setTitle(gui::localizedQString("APP_MENU_SETTING", "Settings"));
+    zebMenuItem_->setText(gui::localizedQString("ZEB_LOG_TITLE", "Product Research Program"));
     QObject::disconnect(zebMenuItem_, nullptr, this, nullptr);
     QObject::connect(zebMenuItem_, &QAction::triggered, this, [this] { showPrinterMenu(); });
     if (flow_.deviceLogSupported()) {
@@ -282,9 +278,9 @@ void LumoraOSXAppDelegate::applicationDidFinishLaunching() {
     nextViewOfLogAgreement();
   }
   rightButton_->show();
-  rightButton_->setText(gui::mnemonicText(text("BTN_CANCEL")));
+  rightButton_->setText(gui::mnemonicText(gui::localizedString("BTN_CANCEL")));
   rightMostButton_->show();
-  rightMostButton_->setText(gui::mnemonicText(text("BTN_NEXT")));
+  rightMostButton_->setText(gui::mnemonicText(gui::localizedString("BTN_NEXT")));
 }
 
 void LumoraOSXAppDelegate::nextViewOfLogAgreement() {
@@ -689,7 +685,7 @@ void LumoraOSXAppDelegate::showPrinterMenu() {
   gui::centreOver(&zebWindow_, &window_);
   zebWindow_.show();
   okButton_->show();
-  okButton_->setText(qtext(text("BTN_OK")));
+  okButton_->setText(gui::localizedQString("BTN_OK"));
   showMenuZEBLogSettingView();
   services_.sendZEBServerSetting(flow_.device(), true);
 }
@@ -722,7 +718,7 @@ void LumoraOSXAppDelegate::setSetupCompleteViewButton() {
   rightButton_->hide();
   rightMostButton_->show();
   rightMostButton_->setEnabled(true);
-  rightMostButton_->setText(gui::mnemonicText(text("BTN_CLOSE", "Close")));
+  rightMostButton_->setText(gui::mnemonicText(gui::localizedString("BTN_CLOSE", "Close")));
 }
 
 void LumoraOSXAppDelegate::beginInstallDevice() {

@@ -143,7 +143,6 @@ class LumoraOSXAppDelegate : public QObject {
  private:
   void buildWindows();
   void buildMenus();
-  std::string text(const char* key, const char* fallback = "") const;
   void afterSkyloom(int status);
   std::optional<std::string> firmUpdateURL() const;
   // Carries out a step of the flow.

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <future>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/screens/connection_type_view.h"
 #include "assistant/screens/model_list_view.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "devices/device/device.h"
 #include "foundation/clock.h"
 #include "foundation/files.h"

@@ -9,6 +9,7 @@
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
 #include "foundation/notification_center.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 
@@ -41,7 +42,7 @@ void AppStoreView::awakeFromNib() {
   }
   if (auto* button = outlet<QPushButton>("appStoreButton")) {
     button->setText(
-        QString::fromStdString(gui::localizedString("PIXORA_BTN", "Open the Web Page")));
+        gui::localizedQString("PIXORA_BTN", "Open the Web Page"));
     QObject::connect(button, &QPushButton::clicked, this, [this] { appStoreButtonAction(); });
   }
 }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "assistant/logging/testing/recording_logger.h"
-#include "assistant/screens/completion_screens_test_support.h"
+#include "assistant/screens/testing/completion_screens.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
 

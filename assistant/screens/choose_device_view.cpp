@@ -13,14 +13,13 @@
 #include "devices/usb/usb_watch.h"
 #include "foundation/bundle.h"
 #include "foundation/log.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
 namespace {
 
-QString qtext(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using gui::qtext;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ ChooseDeviceView::~ChooseDeviceView() {
 
 void ChooseDeviceView::awakeFromNib() {
   if (auto* title = outlet<QLabel>("deviceListTitle"))
-    title->setText(qtext(gui::localizedString("INST_TXT_DEVLIST")));
+    title->setText(gui::localizedQString("INST_TXT_DEVLIST"));
 
   deviceListPopupButton_ = outlet<QToolButton>("deviceListPopupButton");
   if (deviceListPopupButton_) {
@@ -66,7 +65,7 @@ void ChooseDeviceView::awakeFromNib() {
       item->setObjectName("setupWizardMenu");
       QObject::connect(item, &QAction::triggered, this, [this] { setupWizardMenu(); });
     }
-    QAction* refresh = menu->addAction(qtext(gui::localizedString("INST_TXT_REFRESH")));
+    QAction* refresh = menu->addAction(gui::localizedQString("INST_TXT_REFRESH"));
     refresh->setObjectName("refreshBrowsing");
     QObject::connect(refresh, &QAction::triggered, this, [this] { refreshBrowsing(); });
   }
@@ -74,9 +73,9 @@ void ChooseDeviceView::awakeFromNib() {
   deviceListView_ = outlet<QTableWidget>("deviceListView");
   if (deviceListView_) {
     deviceListView_->setColumnCount(3);
-    deviceListView_->setHorizontalHeaderLabels({qtext(gui::localizedString("INST_TXT_DEVICE")),
-                                                qtext(gui::localizedString("INST_TXT_CONNECTION")),
-                                                qtext(gui::localizedString("INST_TXT_IPADDRESS"))});
+    deviceListView_->setHorizontalHeaderLabels({gui::localizedQString("INST_TXT_DEVICE"),
+                                                gui::localizedQString("INST_TXT_CONNECTION"),
+                                                gui::localizedQString("INST_TXT_IPADDRESS")});
     deviceListView_->horizontalHeader()->setSectionsMovable(false);
     deviceListView_->horizontalHeader()->setSectionsClickable(false);
     deviceListView_->horizontalHeader()->setStretchLastSection(true);
@@ -96,7 +95,7 @@ void ChooseDeviceView::awakeFromNib() {
   progress_ = outlet<QProgressBar>("progress");
   if (progress_) progress_->setRange(0, 0);
   progressTxtField_ = outlet<QLabel>("progressTxtField");
-  if (progressTxtField_) progressTxtField_->setText(qtext(gui::localizedString("INST_WAIT")));
+  if (progressTxtField_) progressTxtField_->setText(gui::localizedQString("INST_WAIT"));
   progressON(false);
 }
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "devices/device/device_keys.h"
 #include "devices/snmp/maker_objects.h"
 #include "devices/snmp/snmp_settings.h"

@@ -9,6 +9,8 @@
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/logging/log_controller.h"
 #include "assistant/screens/screen_names.h"
+#include "foundation/placeholders.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
@@ -16,9 +18,7 @@ namespace {
 constexpr int kCellWidth = 400;
 
 std::string imagePath(const char* format, const std::string& folder) {
-  std::string path = format;
-  path.replace(path.find("%@"), 2, folder);
-  return path;
+  return fillPlaceholders(format, {folder});
 }
 }  // namespace
 
@@ -30,11 +30,11 @@ std::string ConnectionTypeView::commonImagesFolderPath() {
 
 void ConnectionTypeView::awakeFromNib() {
   if (auto* title = outlet<QLabel>("connectionTypeTitle")) {
-    title->setText(QString::fromStdString(gui::localizedString("INST_TXT_CONNECTIONTYPE")));
+    title->setText(gui::localizedQString("INST_TXT_CONNECTIONTYPE"));
   }
   if (auto* description = outlet<QLabel>("connectionDescriptionTextField")) {
     description->setText(
-        QString::fromStdString(gui::localizedString("INST_TXT_CONNECTIONTYPE_DESC")));
+        gui::localizedQString("INST_TXT_CONNECTIONTYPE_DESC"));
   }
   setChooseButton(0, 0);
 }
@@ -73,7 +73,7 @@ void ConnectionTypeView::setConnectionType(int interfaceCode) {
       line->setFrameShape(QFrame::HLine);
       grid->addWidget(line, static_cast<int>(2 * i - 1), 0, 1, 2);
     }
-    auto* radio = new QRadioButton(QString::fromStdString(gui::localizedString(rows[i].titleKey)),
+    auto* radio = new QRadioButton(gui::localizedQString(rows[i].titleKey),
                                    IFTypeRadioButtonMatrix_);
     radio->setFixedSize(kCellWidth, cellHeight);
     group_.addButton(radio, static_cast<int>(i));

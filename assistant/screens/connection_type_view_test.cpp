@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/logging/log_controller.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 
 namespace vt {
 namespace {

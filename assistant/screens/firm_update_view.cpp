@@ -11,16 +11,13 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "gui/alert.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
 namespace {
 
 constexpr auto kInstallDelay = std::chrono::milliseconds(500);
-
-QString qtext(const char* key, const char* fallback) {
-  return QString::fromStdString(gui::localizedString(key, fallback));
-}
 
 void post(const char* name) {
   NotificationCenter::defaultCenter().post(name);
@@ -68,12 +65,12 @@ void FirmUpdateView::paintEvent(QPaintEvent* event) {
 void FirmUpdateView::drawRect() {
   // setText leaves a label untouched when the text is the same, so redrawing costs nothing.
   if (updateFirmwareTitle_) {
-    updateFirmwareTitle_->setText(qtext("INST_TXT_ALERT_FIRMUPDATE_TITLE", "Update Firmware"));
+    updateFirmwareTitle_->setText(gui::localizedQString("INST_TXT_ALERT_FIRMUPDATE_TITLE", "Update Firmware"));
   }
   if (updateFirmwareDescription_) {
-    updateFirmwareDescription_->setText(qtext("INST_TXT_ALERT_FIRMUPDATE_DESC", "Update Firmware"));
+    updateFirmwareDescription_->setText(gui::localizedQString("INST_TXT_ALERT_FIRMUPDATE_DESC", "Update Firmware"));
   }
-  if (supportButton_) supportButton_->setText(qtext("BTN_UPDATE", "Update"));
+  if (supportButton_) supportButton_->setText(gui::localizedQString("BTN_UPDATE", "Update"));
 }
 
 void FirmUpdateView::launchBrowser() {

@@ -5,12 +5,12 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
-#include "assistant/firmware/mounting_system_test_support.h"
+#include "assistant/firmware/testing/mounting_system.h"
 #include "assistant/logging/log_controller.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
 #include "foundation/notification_center.h"

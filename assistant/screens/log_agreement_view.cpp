@@ -5,14 +5,11 @@
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
 #include "foundation/notification_center.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
 namespace {
-
-QString qtext(const char* key, const char* fallback = "") {
-  return QString::fromStdString(gui::localizedString(key, fallback));
-}
 
 }  // namespace
 
@@ -29,16 +26,16 @@ std::string LogAgreementView::agreementText() {
 
 void LogAgreementView::awakeFromNib() {
   if (auto* title = outlet<QLabel>("userInfomationTitle"))
-    title->setText(qtext("USAGEINFORMATION_TITLE"));
+    title->setText(gui::localizedQString("USAGEINFORMATION_TITLE"));
   if (auto* description = outlet<QLabel>("userInfomationDescription")) {
-    description->setText(qtext("USAGEINFORMATION_DESCRIPTION"));
+    description->setText(gui::localizedQString("USAGEINFORMATION_DESCRIPTION"));
   }
   if (auto* textView = outlet<QLabel>("logDescriptionTextView")) {
     textView->setText(QString::fromStdString(agreementText()));
   }
   logCheckBoxButton_ = outlet<QCheckBox>("logCheckBoxButton");
   if (logCheckBoxButton_) {
-    logCheckBoxButton_->setText(qtext("USAGEINFORMATION_BUTTON"));
+    logCheckBoxButton_->setText(gui::localizedQString("USAGEINFORMATION_BUTTON"));
     logCheckBoxButton_->setChecked(true);
   }
   // The agreement box takes the caption's place: the caption is hidden and the layout moves the
@@ -61,7 +58,7 @@ void LogAgreementView::showAgreeCheckBoxAsModelType(bool show) {
   }
   logCheckBoxButton_->setEnabled(false);
   agreeCheckBoxButton_->show();
-  agreeCheckBoxButton_->setText(qtext("USAGEINFORMATION_AGREE_BUTTON"));
+  agreeCheckBoxButton_->setText(gui::localizedQString("USAGEINFORMATION_AGREE_BUTTON"));
   agreeCheckBoxButton_->setChecked(false);
   checkBoxButtonState();
 }

@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/logging/log_agreement.h"
-#include "assistant/screens/completion_screens_test_support.h"
+#include "assistant/screens/testing/completion_screens.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
 #include "foundation/plist.h"

@@ -8,6 +8,7 @@
 #include "assistant/screens/screen_image.h"
 #include "assistant/screens/screen_names.h"
 #include "foundation/notification_center.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
@@ -27,7 +28,7 @@ void MobileSetupView::awakeFromNib() {
         gui::localizedString("INST_TXT_MOBILEAPP2_DOWNLOAD_DESC", "Mobile DeviceSetup")));
   }
   if (auto* close = outlet<QPushButton>("closeButton")) {
-    close->setText(QString::fromStdString(gui::localizedString("BTN_CLOSE", "CLOSE")));
+    close->setText(gui::localizedQString("BTN_CLOSE", "CLOSE"));
     QObject::connect(close, &QPushButton::clicked, this, [this] { closeBtnClick(); });
   }
 }

@@ -6,6 +6,7 @@
 
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/screens/screen_names.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 
 namespace vt {
@@ -17,10 +18,10 @@ ModelListView::ModelListView() : Screen(kModelListView) {}
 
 void ModelListView::awakeFromNib() {
   if (auto* title = outlet<QLabel>("modelListTitle")) {
-    title->setText(QString::fromStdString(gui::localizedString("INST_TXT_MODEL")));
+    title->setText(gui::localizedQString("INST_TXT_MODEL"));
   }
   if (auto* description = outlet<QLabel>("modelListDescriptionTextField")) {
-    description->setText(QString::fromStdString(gui::localizedString("INST_TXT_MODEL_DESC")));
+    description->setText(gui::localizedQString("INST_TXT_MODEL_DESC"));
   }
   modelListView_ = outlet<QTableWidget>("modelListView");
   if (modelListView_) {

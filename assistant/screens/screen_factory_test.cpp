@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "assistant/screens/screen_names.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
 #include "foundation/test_folder.h"

@@ -7,15 +7,12 @@
 #include "assistant/screens/screen_names.h"
 #include "foundation/notification_center.h"
 #include "foundation/placeholders.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 
 namespace vt {
 namespace {
-
-QString qtext(const char* key, const char* fallback) {
-  return QString::fromStdString(gui::localizedString(key, fallback));
-}
 
 std::string printQueueSentence(const platform::PrintQueueSetupResult& result) {
   if (result.ok()) {
@@ -52,7 +49,7 @@ void SetupCompleteView::awakeFromNib() {
       {"onlineRegistration", "BS_BTN_ONLINEREGIST", "DOnline Registration"},
   };
   for (const auto& t : texts) {
-    if (auto* label = outlet<QLabel>(t.outlet)) label->setText(qtext(t.key, t.fallback));
+    if (auto* label = outlet<QLabel>(t.outlet)) label->setText(gui::localizedQString(t.key, t.fallback));
   }
   if (auto* label = outlet<QLabel>("printQueueText")) label->hide();
   if (auto* button = outlet<QPushButton>("mobileAppButton")) {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "assistant/logging/testing/recording_logger.h"
-#include "assistant/screens/completion_screens_test_support.h"
+#include "assistant/screens/testing/completion_screens.h"
 #include "assistant/screens/mobile_setup_view.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_factory.h"

@@ -5,27 +5,24 @@
 #include "assistant/screens/screen_names.h"
 #include "assistant/catalog/url_settings.h"
 #include "foundation/run_loop.h"
+#include "gui/qt_texts.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 
 namespace vt {
 namespace {
 
-QString qtext(const char* key, const char* fallback = "") {
-  return QString::fromStdString(gui::localizedString(key, fallback));
-}
-
 }  // namespace
 
 ZEBLogSettingView::ZEBLogSettingView() : Screen(kZEBLogSettingView) {}
 
 void ZEBLogSettingView::awakeFromNib() {
-  if (auto* title = outlet<QLabel>("zebLogSettingTitle")) title->setText(qtext("ZEB_LOG_TITLE"));
+  if (auto* title = outlet<QLabel>("zebLogSettingTitle")) title->setText(gui::localizedQString("ZEB_LOG_TITLE"));
   if (auto* description = outlet<QLabel>("zebLogDescriptionTextField"))
-    description->setText(qtext("ZEB_LOG_DESC"));
+    description->setText(gui::localizedQString("ZEB_LOG_DESC"));
   // A borderless, underlined link; the layout centres it under the description.
   if (auto* link = outlet<QPushButton>("zebLogPolicyLinkButton")) {
-    link->setText(qtext("ZEB_LOG_POLICYLINK"));
+    link->setText(gui::localizedQString("ZEB_LOG_POLICYLINK"));
     QFont font = link->font();
     font.setUnderline(true);
     link->setFont(font);
@@ -34,7 +31,7 @@ void ZEBLogSettingView::awakeFromNib() {
     QObject::connect(link, &QPushButton::clicked, this, [this] { openPolicyLink(); });
   }
   if (auto* button = outlet<QPushButton>("zebLogSettingButton")) {
-    button->setText(qtext("ZEB_LOG_CUSTOMIZE_BTN"));
+    button->setText(gui::localizedQString("ZEB_LOG_CUSTOMIZE_BTN"));
     QObject::connect(button, &QPushButton::clicked, this, [this] { sendZebSettingToDevice(); });
   }
 }

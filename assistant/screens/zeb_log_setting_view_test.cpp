@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QMessageBox>
 
-#include "assistant/screens/completion_screens_test_support.h"
+#include "assistant/screens/testing/completion_screens.h"
 #include "assistant/screens/screen_factory.h"
 #include "assistant/screens/screen_names.h"
 #include "devices/device/device_keys.h"

@@ -1,8 +1,8 @@
 #include "devices/usb/device_id.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "foundation/ascii.h"
 #include "foundation/utf8.h"
 
 namespace vt {
@@ -11,8 +11,7 @@ namespace {
 std::size_t findIgnoringCase(std::string_view text, std::string_view key) {
   if (key.empty() || key.size() > text.size()) return std::string_view::npos;
   auto it = std::search(text.begin(), text.end(), key.begin(), key.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
+    return asciiLower(a) == asciiLower(b);
   });
   return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }

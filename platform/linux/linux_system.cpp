@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "foundation/ascii.h"
 #include "foundation/files.h"
 #include "foundation/path.h"
 #include "foundation/process.h"
@@ -82,7 +83,7 @@ Locale parseLocaleName(const std::string& name) {
   if (base.empty() || base == "C" || base == "POSIX") return {"en", "US"};
   auto underscore = base.find('_');
   Locale l{base.substr(0, underscore), underscore == std::string::npos ? "" : base.substr(underscore + 1)};
-  for (char& c : l.language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  l.language = asciiLowercase(l.language);
   return l;
 }
 

@@ -1,4 +1,4 @@
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 
 #include <dirent.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "assistant/screens/completion_screens_test_support.h"
+#include "assistant/screens/testing/completion_screens.h"
 
 #include <QLabel>
 #include <algorithm>
 
 #include "assistant/screens/notifications.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "foundation/files.h"
 #include "foundation/notification_center.h"
 #include "foundation/plist.h"

@@ -1,4 +1,4 @@
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 
 #include "foundation/bundle.h"
 #include "foundation/files.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/screens/screen_factory.h"
 #include "platform/fake/fake_system.h"
 
