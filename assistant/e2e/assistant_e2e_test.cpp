@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <algorithm>
 
 #include "assistant/e2e/assistant_run.h"
@@ -25,10 +24,9 @@ constexpr char kDriverPackage[] = "Drivers/vantrel-sample-driver_1.0_all.deb";
 constexpr char kZXPPD[] = "/usr/share/ppd/vantrel/Vantrel-ZX.ppd";
 
 // The completion screen's sentence about the print queue; empty while it is hidden.
-std::string printQueueSentence(AssistantRun& run) {
-  Screen* s = run.navigator().currentScreen();
-  auto* label = s ? s->findChild<QLabel*>("printQueueText") : nullptr;
-  return label && !label->isHidden() ? label->text().toStdString() : std::string();
+std::string printQueueSentence(const AssistantRun& run) {
+  std::optional<AssistantRun::State> state = run.state();
+  return state ? state->printQueueText : std::string();
 }
 
 // Agreement, then the model.

@@ -57,6 +57,7 @@ std::optional<AssistantRun::State> AssistantRun::state() const {
   s.nextEnabled = reply->boolean("NextEnabled");
   s.searchWaiting = reply->boolean("SearchWaiting");
   s.skyloomRunning = reply->boolean("SkyloomRunning");
+  s.printQueueText = reply->text("PrintQueueText");
   if (const Array* rows = reply->array("DeviceRows")) {
     for (const Value& v : *rows)
       if (v.asText()) s.deviceRows.push_back(*v.asText());

@@ -34,6 +34,7 @@ class AssistantRun {
     bool searchWaiting = false;
     bool skyloomRunning = false;
     std::vector<std::string> deviceRows;
+    std::string printQueueText;  // the completion screen's print-queue sentence; empty when hidden
   };
   // None when the program cannot be reached (it ended).
   std::optional<State> state() const;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -46,7 +47,11 @@ void addNavigatorRequests(gui::TestControl& tc, LumoraOSXAppDelegate& nav) {
       for (int row = 0; row < table->rowCount(); ++row)
         rows.push_back(Value(shownText(table, row, 0)));
     }
+    auto* printQueue = control<QLabel>(nav, "printQueueText");
     return Dict{{"Screen", s ? s->layoutName() : std::string()},
+                {"PrintQueueText", printQueue && !printQueue->isHidden()
+                                       ? printQueue->text().toStdString()
+                                       : std::string()},
                 {"NextEnabled", nav.rightMostButton()->isEnabled()},
                 {"SearchWaiting", nav.searchWaiting()},
                 {"SkyloomRunning", nav.skyloomRunning()},

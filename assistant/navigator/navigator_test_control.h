@@ -1,7 +1,8 @@
 #pragma once
 // The assistant's requests on its test-control socket (gui/test_control.h): what the window
 // shows and the user's hand on it.
-//   "State" -> {"Screen", "NextEnabled", "SearchWaiting", "SkyloomRunning", "DeviceRows"}
+//   "State" -> {"Screen", "NextEnabled", "SearchWaiting", "SkyloomRunning", "DeviceRows",
+//     "PrintQueueText" (the completion screen's print-queue sentence, empty while hidden)}
 //   "ClickNext" (only when Next is enabled), "ClickButton" {"Name"}, "Agree" {"RecordUsage"},
 //   "ChooseModel" {"Model"}, "ChooseConnectionRow" {"Text"}, "ChooseDevice" {"Name"}
 //     -> {"Done": bool}
