@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "foundation/files.h"
 #include "foundation/plist.h"
 #include "platform/fake/fake_system.h"
