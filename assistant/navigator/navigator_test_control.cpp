@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
 
 #include "assistant/screens/connection_type_view.h"
 #include "assistant/screens/screen_names.h"
+#include "foundation/run_loop.h"
 
 namespace vt {
 namespace {
@@ -37,6 +39,14 @@ Dict done(bool ok) {
   return Dict{{"Done", ok}};
 }
 
+// A press runs after the reply: what it starts may hold the GUI thread longer than a request
+// may take (the firmware answer's wait, a modal alert).
+void pressLater(QAbstractButton* button) {
+  RunLoop::main().post([button = QPointer<QAbstractButton>(button)] {
+    if (button) button->click();
+  });
+}
+
 }  // namespace
 
 void addNavigatorRequests(gui::TestControl& tc, LumoraOSXAppDelegate& nav) {
@@ -60,12 +70,12 @@ void addNavigatorRequests(gui::TestControl& tc, LumoraOSXAppDelegate& nav) {
   tc.handle("ClickNext", [&nav](const Dict&) {
     QPushButton* next = nav.rightMostButton();
     if (!next->isEnabled()) return done(false);
-    next->click();
+    pressLater(next);
     return done(true);
   });
   tc.handle("ClickButton", [&nav](const Dict& r) {
     auto* button = control<QAbstractButton>(nav, r.text("Name").c_str());
-    if (button) button->click();
+    if (button) pressLater(button);
     return done(button != nullptr);
   });
   tc.handle("Agree", [&nav](const Dict& r) {

@@ -3,7 +3,8 @@
 // shows and the user's hand on it.
 //   "State" -> {"Screen", "NextEnabled", "SearchWaiting", "SkyloomRunning", "DeviceRows",
 //     "PrintQueueText" (the completion screen's print-queue sentence, empty while hidden)}
-//   "ClickNext" (only when Next is enabled), "ClickButton" {"Name"}, "Agree" {"RecordUsage"},
+//   "ClickNext" (only when Next is enabled), "ClickButton" {"Name"}: pressed right after the
+//   reply; "Agree" {"RecordUsage"},
 //   "ChooseModel" {"Model"}, "ChooseConnectionRow" {"Text"}, "ChooseDevice" {"Name"}
 //     -> {"Done": bool}
 //   "Grab" {"Path"}: a picture of the main window as PNG -> {"Done": bool}
