@@ -63,8 +63,12 @@ TEST(TestControl, RequestsRunOnTheGUIThreadAndTheSocketIsTheOwnersAlone) {
     std::optional<int> result;
     QWidget window;
     window.show();
-    beginSheet(Alert{Alert::Style::Informational, "Device not found", "Look", {"OK", "WEB"}},
-               &window, [&](int r) { result = r; });
+    Alert alert;
+    alert.style = Alert::Style::Informational;
+    alert.message = "Device not found";
+    alert.informativeText = "Look";
+    alert.buttons = {"OK", "WEB"};
+    beginSheet(alert, &window, [&](int r) { result = r; });
     for (int i = 0; i < 200 && !result; ++i) RunLoop::main().runFor(milliseconds(10));
     EXPECT_EQ(result, kAlertSecondButtonReturn);
     std::optional<Dict> alerts = ask(socket, "Alerts");
