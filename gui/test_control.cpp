@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "foundation/bundle.h"
+#include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
@@ -100,7 +101,8 @@ void TestControl::serve(int fd) {
   socklen_t size = sizeof peer;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
     return;
-  std::optional<Dict> request = platform::simulator::readFrame(fd);
+  std::optional<Dict> request =
+      platform::simulator::readFrame(fd, clock().now() + platform::simulator::kRequestTimeout);
   if (!request) return;
   // The handler runs on the GUI thread; the wait ends early when the program is ending.
   struct Outcome {
@@ -120,7 +122,10 @@ void TestControl::serve(int fd) {
   std::unique_lock lock(outcome->mutex);
   while (!outcome->reply && !stopping_)
     outcome->done.wait_for(lock, std::chrono::milliseconds(50));
-  if (outcome->reply) platform::simulator::writeFrame(fd, *outcome->reply);
+  if (outcome->reply) {
+    platform::simulator::writeFrame(fd, *outcome->reply,
+                                    clock().now() + platform::simulator::kRequestTimeout);
+  }
 }
 
 Dict TestControl::dispatch(const Dict& request) {
