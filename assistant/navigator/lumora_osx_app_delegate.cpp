@@ -510,7 +510,7 @@ void LumoraOSXAppDelegate::sendLog(const std::string& key, const std::string& va
 }
 
 void LumoraOSXAppDelegate::launchSkyloomAutomatically() {
-  cover(text("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
+  cover(gui::localizedString("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performLaunchSkyloom("auto");
   }));
@@ -518,7 +518,7 @@ void LumoraOSXAppDelegate::launchSkyloomAutomatically() {
 }
 
 void LumoraOSXAppDelegate::launchSkyloomManually() {
-  cover(text("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
+  cover(gui::localizedString("INST_TXT_WIZARD_OPEN", "The wireless setup wizard is open"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performLaunchSkyloom("");
   }));
@@ -722,7 +722,7 @@ void LumoraOSXAppDelegate::setSetupCompleteViewButton() {
 }
 
 void LumoraOSXAppDelegate::beginInstallDevice() {
-  cover(text("INST_TXT_INSTALLING", "Installing the driver package\u2026"));
+  cover(gui::localizedString("INST_TXT_INSTALLING", "Installing the driver package\u2026"));
   RunLoop::main().postAfter(milliseconds(500), guard_.guard([](LumoraOSXAppDelegate& nav) {
     nav.performInstallDevice();
   }));
@@ -749,7 +749,7 @@ void LumoraOSXAppDelegate::performInstallDevice() {
           uncover();
           moveAppToFront();
         },
-        qtext(text("INST_TXT_INSTALLING", "Installing the driver package\u2026")));
+        qtext(gui::localizedString("INST_TXT_INSTALLING", "Installing the driver package\u2026")));
   });
 }
 
@@ -767,10 +767,10 @@ void LumoraOSXAppDelegate::uncover() {
 void LumoraOSXAppDelegate::showAbout() {
   const Dict& info = Bundle::main().infoDictionary();
   QString body = qtext(fillPlaceholders(
-      text("APP_ABOUT_TEXT", "Version %@\nRunning from %@"),
+      gui::localizedString("APP_ABOUT_TEXT", "Version %@\nRunning from %@"),
       {info.text("CFBundleShortVersionString", info.text("CFBundleVersion")),
        VTLMOSXCD::convertRelativePathToFullPath("")}));
-  QMessageBox::about(&window_, qtext(text("APP_MENU_ABOUT", "About")), qtext(bundleName()) + "\n" + body);
+  QMessageBox::about(&window_, qtext(gui::localizedString("APP_MENU_ABOUT", "About")), qtext(bundleName()) + "\n" + body);
 }
 
 void LumoraOSXAppDelegate::moveAppToFront() {
