@@ -1,6 +1,7 @@
 #include "gui/testing/program_run.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +28,12 @@ ProgramRun::ProgramRun(const std::string& scenarioPath, const std::string& mediu
   // The user's folders (the agreement, the analytics spool) stay inside the run; the program
   // inherits them.
   for (const char* name :
-       {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
+       {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME",
+        "XDG_RUNTIME_DIR"}) {
     setenv(name, folder_.path(name).c_str(), 1);
+    makeDirectories(folder_.path(name));
+  }
+  ::chmod(folder_.path("XDG_RUNTIME_DIR").c_str(), 0700);
 
   simulatorSocket_ = folder_.path("vtsim.sock");
   controlSocket_ = folder_.path("control.sock");
