@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "assistant/catalog/test_medium.h"
+#include "assistant/catalog/testing/test_medium.h"
 #include "assistant/navigator/lumora_osx_app_delegate.h"
-#include "assistant/screens/screen_test_support.h"
+#include "assistant/screens/testing/screen_resources.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
 #include "gui/qt_run_loop.h"

@@ -10,9 +10,6 @@
 #include "platform/system.h"
 
 namespace vt {
-namespace {
-
-}  // namespace
 
 ZEBLogSettingView::ZEBLogSettingView() : Screen(kZEBLogSettingView) {}
 
@@ -75,9 +72,9 @@ void ZEBLogSettingView::sendZebSettingToDevice() {
 
 void ZEBLogSettingView::showServiceState(bool on) {
   if (auto* state = outlet<QLabel>("zebLogStateTextField"))
-    state->setText(on ? qtext("ZEB_LOG_STATE_ON",
+    state->setText(on ? gui::localizedQString("ZEB_LOG_STATE_ON",
                               "The Product Research Program is now on for this machine.")
-                      : qtext("ZEB_LOG_STATE_OFF",
+                      : gui::localizedQString("ZEB_LOG_STATE_OFF",
                               "The Product Research Program is now off for this machine."));
 }
 
