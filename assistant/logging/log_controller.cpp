@@ -35,6 +35,11 @@ void VTLogController::sendOmbraEventWithDictionary(const std::optional<Dict>& di
   if (dictionary && omLogger_) omLogger_->writeLog(*dictionary);
 }
 
+void VTLogController::discardWithoutConsent() {
+  if (isTrackingAllowed_) return;
+  loggerFactory_(OmbraSetting())->setPermission(false);
+}
+
 void VTLogController::forceUploadOmbra() {
   if (omLogger_) omLogger_->forceUpload();
 }

@@ -28,6 +28,8 @@ class VTLogController {
   // Hands the dictionary to the current logger as one event; nothing for none or no logger.
   void sendOmbraEventWithDictionary(const std::optional<Dict>& dictionary);
   void forceUploadOmbra();
+  // Without consent: the analytics component discards what it kept (a logger is made for it).
+  void discardWithoutConsent();
 
   bool isTrackingAllowed() const { return isTrackingAllowed_; }
   void setIsTrackingAllowed(bool allowed) { isTrackingAllowed_ = allowed; }

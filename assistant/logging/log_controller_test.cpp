@@ -138,5 +138,14 @@ TEST(LogControllerShared, IsOneInstanceWithTheInitialState) {
   EXPECT_EQ(shared.omLogger(), nullptr);
 }
 
+TEST_F(LogControllerTest, WithoutConsentTheComponentDiscardsWhatItKept) {
+  controller_.setIsTrackingAllowed(true);
+  controller_.discardWithoutConsent();
+  EXPECT_TRUE(journal_.calls.empty());
+  controller_.setIsTrackingAllowed(false);
+  controller_.discardWithoutConsent();
+  EXPECT_THAT(journal_.calls, ElementsAre("1 init", "1 setPermission false", "1 release"));
+}
+
 }  // namespace
 }  // namespace vt

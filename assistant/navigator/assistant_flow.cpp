@@ -3,6 +3,7 @@
 #include "assistant/catalog/url_settings.h"
 #include "assistant/catalog/vt_lmosx_cd.h"
 #include "assistant/catalog/vt_lmosx_model.h"
+#include "assistant/logging/registration_address.h"
 #include "assistant/navigator/interface_code.h"
 #include "assistant/screens/screen_names.h"
 #include "devices/device/device_keys.h"
@@ -222,8 +223,7 @@ std::optional<std::string> AssistantFlow::faqURL(const std::string& language,
   if (!format || !format->asText()) return std::nullopt;
   std::string url = fillPlaceholders(
       *format->asText(), {catalog_.text(kCatalogHWKSeriesCode), language, asciiLowercase(country)});
-  if (url.empty()) return std::nullopt;
-  return url;
+  return urlFromText(url);
 }
 
 std::optional<std::string> AssistantFlow::appStoreURL() const {

@@ -110,7 +110,7 @@ class AssistantFlow {
 
   // The device-not-found alert for the connection type in force.
   gui::Alert listAlert() const;
-  // The FAQ page for the series code and the locale; none when there is no valid address.
+  // The FAQ page for the series code and the locale; none when the filled text is no valid URL.
   std::optional<std::string> faqURL(const std::string& language, const std::string& country) const;
 
   // The App Store screen: the store address and the application's bundle identifier.

@@ -335,6 +335,12 @@ TEST_F(AssistantFlowTest, TheFAQAddressNamesTheSeriesAndTheLocale) {
   AssistantFlow without(Dict{{kCatalogHWKSeriesCode, "px"}},
                         Dict{{kURLSettingBrandCompany, "Vantrel"}}, fallbackText);
   EXPECT_EQ(without.faqURL("en", "US"), std::nullopt);
+  // A text that is no URL opens nothing.
+  for (const char* format : {"support page %@", "", "://faq/%@", "https://x.example/%@/a b"}) {
+    AssistantFlow invalid(Dict{{kCatalogHWKSeriesCode, "px"}},
+                          Dict{{kURLSettingFAQ, format}}, fallbackText);
+    EXPECT_EQ(invalid.faqURL("en", "US"), std::nullopt) << format;
+  }
 }
 
 TEST_F(AssistantFlowTest, TheMediumDecidesTheAgreementStoreCompletionAndMenu) {

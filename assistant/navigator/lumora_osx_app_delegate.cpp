@@ -204,6 +204,7 @@ void LumoraOSXAppDelegate::buildMenus() {
   printerMenu_ = window_.menuBar()->addMenu("Printer");
   printerMenuItem_ = printerMenu_->menuAction();
   zebMenuItem_ = printerMenu_->addAction("Product Research Program");
+  zebMenuItem_->setObjectName("zebMenuItem");
   zebMenuItem_->setEnabled(false);
 }
 
@@ -236,11 +237,18 @@ void LumoraOSXAppDelegate::awakeFromNib() {
     zebMenuItem_->setText(gui::localizedQString("ZEB_LOG_TITLE", "Product Research Program"));
     QObject::disconnect(zebMenuItem_, nullptr, this, nullptr);
     QObject::connect(zebMenuItem_, &QAction::triggered, this, [this] { showPrinterMenu(); });
-    if (flow_.deviceLogSupported()) {
-      services_.getZEBViewDeviceInitStatus(*flow_.device());
-      zebMenuItem_->setEnabled(flow_.deviceLogMenuEnabled(zebDeviceInitStatus()));
-    }
+    updateDeviceLogMenuItem();
   }
+}
+
+void LumoraOSXAppDelegate::updateDeviceLogMenuItem() {
+  if (!flow_.deviceLogMenuShown()) return;
+  bool enabled = false;
+  if (flow_.deviceLogSupported()) {
+    services_.getZEBViewDeviceInitStatus(*flow_.device());
+    enabled = flow_.deviceLogMenuEnabled(zebDeviceInitStatus());
+  }
+  zebMenuItem_->setEnabled(enabled);
 }
 
 bool LumoraOSXAppDelegate::applicationWillFinishLaunching() {
@@ -456,6 +464,13 @@ void LumoraOSXAppDelegate::showProgress(ChooseDeviceView* view, int seconds) {
       clock().sleepFor(std::chrono::seconds(seconds));
       if (listed() > 0) break;
     }
+    // Machines announced during the wait may still be checked: the search is over when they
+    // are listed or refused.
+    std::function<void()> checksDone;
+    dispatchMainSync([&] {
+      if (alive.lock() && d) checksDone = d->checksSettledWaiter();
+    });
+    if (checksDone) checksDone();
     dispatchMainSync(end);
   });
 }
@@ -480,7 +495,7 @@ void LumoraOSXAppDelegate::searchEnded(ChooseDeviceView* d) {
 }
 
 void LumoraOSXAppDelegate::showProgressAtChooseDeviceViewByRefresh(const Dict& userInfo) {
-  if (!mChooseDeviceViewController) return;
+  if (!mChooseDeviceViewController || skyloomRunning_) return;
   showProgress(mChooseDeviceViewController,
                static_cast<int>(userInfo.integer(kNotificationWaitTime)));
 }
@@ -550,6 +565,9 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
     return;
   }
   skyloomRunning_ = true;
+  // The window accepts nothing while the wizard runs, and comes back when it ends.
+  window_.setEnabled(false);
+  canWindowClose_ = false;
   std::thread([guard = guard_.token(), child = *pid] {
     ProcessResult result = waitProcess(child);
     int status = result.exitedNormally() ? result.exitStatus : -1;
@@ -562,6 +580,8 @@ void LumoraOSXAppDelegate::performLaunchSkyloom(const std::string& userInfo) {
 void LumoraOSXAppDelegate::afterSkyloom(int status) {
   skyloomRunning_ = false;
   uncover();
+  window_.setEnabled(true);
+  canWindowClose_ = true;
   moveAppToFront();
   switch (flow_.wizardExited(status)) {
     case WizardExit::StayOnScreen:
@@ -592,9 +612,12 @@ void LumoraOSXAppDelegate::rightMostButtonClicked() {
       if (const Dict* vtDevice = row->dict(DeviceList::kRowVTDevice)) record = *vtDevice;
     }
     perform(flow_.leaveChooseDevice(record));
+    updateDeviceLogMenuItem();
   } else if (auto* agreement = screenAs<LogAgreementView>(s, kLogAgreementView)) {
     agreement->instLogAgreementPlist();
     nextViewOfLogAgreement();
+    // The usage box cleared: what an earlier run kept goes.
+    VTLogController::sharedController().discardWithoutConsent();
   } else {
     perform(flow_.leave(s ? s->layoutName() : std::string()));
   }
@@ -796,9 +819,13 @@ bool LumoraOSXAppDelegate::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == &window_ && event->type() == QEvent::Close && !canWindowClose_) {
-    event->ignore();
-    return true;
+  if (watched == &window_ && event->type() == QEvent::Close) {
+    if (!canWindowClose_) {
+      event->ignore();
+      return true;
+    }
+    // The program ends with its main window, whatever other window is open.
+    if (window_.isVisible()) services_.terminate(0);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -156,6 +156,8 @@ class LumoraOSXAppDelegate : public QObject {
   void uncover();
   void showAbout();
   void searchEnded(ChooseDeviceView* view);
+  // The device-log item of the Settings menu, for the chosen device.
+  void updateDeviceLogMenuItem();
 
   Services services_;
   QMainWindow window_;

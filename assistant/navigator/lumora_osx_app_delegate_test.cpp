@@ -7,11 +7,14 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <future>
 #include <fstream>
 #include <future>
 
 #include "assistant/catalog/testing/test_medium.h"
+#include "assistant/logging/device_setting.h"
 #include "assistant/screens/connection_type_view.h"
 #include "assistant/screens/model_list_view.h"
 #include "assistant/screens/notifications.h"
@@ -24,6 +27,7 @@
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
 #include "gui/application.h"
+#include "platform/fake/fake_dnssd.h"
 #include "platform/fake/fake_system.h"
 
 namespace vt {
@@ -425,6 +429,101 @@ TEST_F(NavigatorTest, TheKeyboardAloneLeadsThroughTheChoiceScreens) {
   QTest::keyClick(nav->rightButton(), Qt::Key_Return);
   EXPECT_EQ(terminated, std::vector<int>{0});
   EXPECT_EQ(shown(*nav), kChooseDeviceView);
+}
+
+// A machine on the network of the maker, announced through the fake DNS-SD backend.
+void announceMachine(platform::FakeDnsSd& dnssd, const std::string& name, const std::string& model) {
+  NetServiceRef service = dnssd.announce(name, "_pdl-datastream._tcp.");
+  ASSERT_TRUE(dnssd.completeResolve(
+      service, platform::txtRecord({"usb_MFG=Vantrel", "usb_MDL=" + model}),
+      {platform::socketAddressFromText("127.0.0.21")}));
+}
+
+TEST_F(NavigatorTest, TheSearchIsOverOnlyWhenTheChecksOfWhatWasAnnouncedAreDone) {
+  platform::FakeDnsSd dnssd;
+  writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}});
+  auto nav = start();
+  static_cast<ConnectionTypeView*>(nav->currentScreen())->radioRows()[1]->setChecked(true);
+  nav->rightMostButtonClicked();  // wired LAN
+  ASSERT_EQ(shown(*nav), kChooseDeviceView);
+  // The machine's check answers only when the test lets it, long after the wait's cycles.
+  std::promise<void> answer;
+  std::shared_future<void> answered = answer.get_future().share();
+  nav->chooseDeviceViewController()->setInterfaceCheck([answered](const Dict&, VTConnectionType) {
+    answered.wait();
+    return true;
+  });
+  announceMachine(dnssd, "office", "PX-2");
+  auto cycles = [this] {
+    std::vector<Duration> sleeps = fake.sleeps();
+    return std::count(sleeps.begin(), sleeps.end(), seconds(2));
+  };
+  for (int i = 0; i < 200 && cycles() < 10; ++i) RunLoop::main().runFor(milliseconds(10));
+  RunLoop::main().runFor(milliseconds(200));
+  EXPECT_TRUE(nav->searchWaiting());
+  EXPECT_TRUE(alerts.empty());
+  answer.set_value();
+  settle(*nav);
+  EXPECT_FALSE(nav->searchWaiting());
+  EXPECT_TRUE(alerts.empty());  // the machine is listed: no not-found alert
+  EXPECT_EQ(nav->chooseDeviceViewController()->rows().size(), 1u);
+}
+
+TEST_F(NavigatorTest, TheDeviceLogMenuItemFollowsTheChosenDevice) {
+  platform::FakeDnsSd dnssd;
+  int state = 1;
+  services.getZEBViewDeviceInitStatus = [&](const Dict&) { setZebDeviceInitStatus(state); };
+  writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}});
+  auto nav = start();
+  auto* item = nav->window().findChild<QAction*>("zebMenuItem");
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isEnabled());  // no device yet
+  static_cast<ConnectionTypeView*>(nav->currentScreen())->radioRows()[1]->setChecked(true);
+  nav->rightMostButtonClicked();  // wired LAN
+  nav->chooseDeviceViewController()->setInterfaceCheck(
+      [](const Dict&, VTConnectionType) { return true; });
+  announceMachine(dnssd, "office", "PX-2");
+  settle(*nav);
+  auto* table = nav->currentScreen()->findChild<QTableWidget*>("deviceListView");
+  ASSERT_EQ(table->rowCount(), 1);
+  table->selectRow(0);
+  nav->rightMostButtonClicked();
+  ASSERT_EQ(shown(*nav), kAppStoreView);
+  EXPECT_TRUE(item->isEnabled());
+  setZebDeviceInitStatus(kZEBDeviceStatusUnknown);
+}
+
+TEST_F(NavigatorTest, TheWindowAcceptsNothingWhileTheWirelessWizardRuns) {
+  ASSERT_TRUE(writeFileAtomically(medium.path("Skyloom/hold"), ""));
+  setSkyloomStatus(1);
+  writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}}, Dict{{"HWKSeriesCode", "px"}});
+  auto nav = start();
+  nav->window().show();
+  nav->rightMostButtonClicked();  // wireless LAN: an empty search starts the wizard
+  for (int i = 0; i < 2000 && !nav->skyloomRunning(); ++i) RunLoop::main().runFor(milliseconds(5));
+  ASSERT_TRUE(nav->skyloomRunning());
+  RunLoop::main().runFor(milliseconds(300));  // past the window's return to the front
+  EXPECT_FALSE(nav->window().isEnabled());
+  EXPECT_FALSE(nav->window().close());
+  // A refresh asked for meanwhile starts no search beside the wizard.
+  NotificationCenter::defaultCenter().post(kNotificationDeviceWait, nullptr,
+                                           Dict{{kNotificationWaitTime, 3}});
+  EXPECT_FALSE(nav->searchWaiting());
+  ASSERT_TRUE(writeFileAtomically(medium.path("Skyloom/release"), ""));
+  settle(*nav);
+  EXPECT_FALSE(nav->skyloomRunning());
+  EXPECT_TRUE(nav->window().isEnabled());
+  EXPECT_TRUE(terminated.empty());
+}
+
+TEST_F(NavigatorTest, ClosingTheMainWindowEndsTheProgramWithTheMobileSetupWindowOpen) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}});
+  auto nav = start();
+  nav->window().show();
+  settle(*nav);
+  nav->showMobileSetupView();
+  ASSERT_TRUE(nav->window().close());
+  EXPECT_EQ(terminated, std::vector<int>{0});
 }
 
 // The main window cannot be resized or maximized; the mobile-setup window opens over it.

@@ -1,5 +1,6 @@
 // Stands in for the wireless setup wizard in tests: writes its arguments, one a line, to
-// "arguments" beside itself and ends with the status written in "status" beside itself.
+// "arguments" beside itself and ends with the status written in "status" beside itself. When
+// a file "hold" lies beside it, it first waits (at most a minute) for a file "release".
 
 #include <unistd.h>
 #include <fstream>
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
   folder = folder.substr(0, folder.rfind('/'));
   std::ofstream arguments(folder + "/arguments");
   for (int i = 1; i < argc; ++i) arguments << argv[i] << "\n";
+  arguments.flush();
+  if (access((folder + "/hold").c_str(), F_OK) == 0) {
+    for (int i = 0; i < 3000 && access((folder + "/release").c_str(), F_OK) != 0; ++i)
+      usleep(20000);
+  }
   int status = 0;
   std::ifstream(folder + "/status") >> status;
   return status;

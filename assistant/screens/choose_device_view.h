@@ -73,6 +73,9 @@ class ChooseDeviceView : public Screen, public VTDeviceObserver {
   // A mark of the reports so far, and whether their checks have all been applied since.
   std::uint64_t checksMark() const { return checks_.mark(); }
   bool checksSettledThrough(std::uint64_t mark) const { return checks_.settledThrough(mark); }
+  // Blocks a thread other than the main one until the reports so far are settled (or the
+  // screen is gone).
+  std::function<void()> checksSettledWaiter() const { return checks_.settledWaiter(); }
 
  protected:
   void awakeFromNib() override;

@@ -1,22 +1,25 @@
 #include "assistant/screens/device_check_queue.h"
 
+#include <thread>
+
 #include "foundation/run_loop.h"
 
 namespace vt {
 
-DeviceCheckQueue::DeviceCheckQueue() = default;
+DeviceCheckQueue::DeviceCheckQueue() { pool_->state = state_; }
 
 DeviceCheckQueue::~DeviceCheckQueue() {
   {
     std::lock_guard<std::mutex> g(state_->mutex);
     state_->alive = false;
   }
+  state_->changed.notify_all();
   {
-    std::lock_guard<std::mutex> g(mutex_);
-    stopping_ = true;  // no worker starts after this
+    std::lock_guard<std::mutex> g(pool_->mutex);
+    pool_->stopping = true;  // no worker starts after this, and idle ones end
+    pool_->jobs.clear();
   }
-  cv_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  pool_->cv.notify_all();
 }
 
 void DeviceCheckQueue::enqueue(Dict device, std::string orderKey, Check check, Apply apply) {
@@ -27,9 +30,9 @@ void DeviceCheckQueue::enqueue(Dict device, std::string orderKey, Check check, A
     job.number = ++state_->enqueued;
     state_->outstanding.insert(job.number);
   }
-  std::lock_guard<std::mutex> g(mutex_);
-  jobs_.push_back(std::move(job));
-  releaseReady();
+  std::lock_guard<std::mutex> g(pool_->mutex);
+  pool_->jobs.push_back(std::move(job));
+  Pool::releaseReady(pool_);
 }
 
 void DeviceCheckQueue::newGeneration() {
@@ -52,77 +55,89 @@ bool DeviceCheckQueue::settledThrough(std::uint64_t mark) const {
   return state_->outstanding.empty() || *state_->outstanding.begin() > mark;
 }
 
-bool DeviceCheckQueue::runnable(std::size_t index) const {
-  const std::string& key = jobs_[index].key;
-  if (running_.count(key) != 0) return false;
+std::function<void()> DeviceCheckQueue::settledWaiter() const {
+  return [state = state_, through = mark()] {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->changed.wait(lock, [&] {
+      return !state->alive || state->outstanding.empty() || *state->outstanding.begin() > through;
+    });
+  };
+}
+
+bool DeviceCheckQueue::Pool::runnable(std::size_t index) const {
+  const std::string& key = jobs[index].key;
+  if (running.count(key) != 0) return false;
   for (std::size_t i = 0; i < index; ++i) {
-    if (jobs_[i].key == key) return false;
+    if (jobs[i].key == key) return false;
   }
   return true;
 }
 
-void DeviceCheckQueue::releaseReady() {
+void DeviceCheckQueue::Pool::releaseReady(const std::shared_ptr<Pool>& pool) {
   std::size_t waiting = 0;
-  for (std::size_t i = 0; i < jobs_.size();) {
-    if (!runnable(i)) {
+  for (std::size_t i = 0; i < pool->jobs.size();) {
+    if (!pool->runnable(i)) {
       ++i;
-    } else if (!jobs_[i].check) {
-      Job job = std::move(jobs_[i]);
-      jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
-      handOver(std::move(job), true);
+    } else if (!pool->jobs[i].check) {
+      Job job = std::move(pool->jobs[i]);
+      pool->jobs.erase(pool->jobs.begin() + static_cast<std::ptrdiff_t>(i));
+      pool->handOver(std::move(job), true);
     } else {
       ++waiting;
       ++i;
     }
   }
   if (waiting == 0) return;
-  while (!stopping_ && idle_ < waiting && workers_.size() < kWorkers) {
-    ++idle_;  // counted idle until it takes its first report
-    workers_.emplace_back([this] { work(); });
+  while (!pool->stopping && pool->idle < waiting && pool->workers < kWorkers) {
+    ++pool->idle;  // counted idle until it takes its first report
+    ++pool->workers;
+    std::thread([pool] { work(pool); }).detach();
   }
-  cv_.notify_all();
+  pool->cv.notify_all();
 }
 
-bool DeviceCheckQueue::takeRunnable(Job& job) {
-  for (std::size_t i = 0; i < jobs_.size(); ++i) {
-    if (jobs_[i].check && runnable(i)) {
-      job = std::move(jobs_[i]);
-      jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
-      running_.insert(job.key);
+bool DeviceCheckQueue::Pool::takeRunnable(Job& job) {
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].check && runnable(i)) {
+      job = std::move(jobs[i]);
+      jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
+      running.insert(job.key);
       return true;
     }
   }
   return false;
 }
 
-void DeviceCheckQueue::handOver(Job job, bool passed) {
-  // Posted with mutex_ held, so the outcomes of one machine reach the main thread in order.
-  dispatchMain([state = state_, job = std::move(job), passed] {
+void DeviceCheckQueue::Pool::handOver(Job job, bool passed) {
+  // Posted with mutex held, so the outcomes of one machine reach the main thread in order.
+  dispatchMain([state = state, job = std::move(job), passed] {
     {
       std::lock_guard<std::mutex> g(state->mutex);
       if (!state->alive) return;
       state->outstanding.erase(job.number);
+      state->changed.notify_all();
       if (job.generation != state->generation) return;
     }
     job.apply(job.device, passed);
   });
 }
 
-void DeviceCheckQueue::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+void DeviceCheckQueue::work(std::shared_ptr<Pool> pool) {
+  std::unique_lock<std::mutex> lock(pool->mutex);
   while (true) {
     Job job;
-    cv_.wait(lock, [&] { return stopping_ || takeRunnable(job); });
-    --idle_;
-    if (stopping_) return;
+    pool->cv.wait(lock, [&] { return pool->stopping || pool->takeRunnable(job); });
+    --pool->idle;
+    if (pool->stopping) break;
     lock.unlock();
     bool passed = job.check(job.device);
     lock.lock();
-    running_.erase(job.key);
-    handOver(std::move(job), passed);
-    ++idle_;
-    releaseReady();
+    pool->running.erase(job.key);
+    pool->handOver(std::move(job), passed);
+    ++pool->idle;
+    Pool::releaseReady(pool);
   }
+  --pool->workers;
 }
 
 }  // namespace vt

@@ -1,6 +1,6 @@
 // The device screen's check queue on real threads: checks of different machines overlap up to
 // the pool's bound, one machine's reports keep their order, marks settle independently of later
-// reports, and a new generation drops older outcomes.
+// reports, a new generation drops older outcomes, and the queue's end never waits for a check.
 
 #include "assistant/screens/device_check_queue.h"
 
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -78,6 +80,12 @@ class DeviceCheckQueueTest : public ::testing::Test {
     return condition();
   }
 
+  // Workers are never waited for: let every check finish before the gates go.
+  void TearDown() override {
+    gates.open("*");
+    runUntil([&] { return queue.pending() == 0; });
+  }
+
   Gates gates;
   std::vector<std::string> applied;
   DeviceCheckQueue queue;
@@ -136,6 +144,30 @@ TEST_F(DeviceCheckQueueTest, ANewGenerationDropsTheOutcomesOfEarlierReports) {
   gates.open("A");
   ASSERT_TRUE(runUntil([&] { return queue.pending() == 0; }));
   EXPECT_EQ(applied, std::vector<std::string>{"B+"});
+}
+
+TEST(DeviceCheckQueueEnd, NeverWaitsForACheckThatBlocks) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  auto started = std::make_shared<std::promise<void>>();
+  auto applied = std::make_shared<bool>(false);
+  auto queue = std::make_unique<DeviceCheckQueue>();
+  queue->enqueue(
+      Dict{}, "A",
+      [released, started](const Dict&) {
+        started->set_value();
+        released.wait();  // a machine that never answers
+        return true;
+      },
+      [applied](const Dict&, bool) { *applied = true; });
+  started->get_future().wait();
+  auto ended = std::async(std::launch::async, [&] { queue.reset(); });
+  bool endedWhileBlocked = ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  release->set_value();
+  ended.wait();
+  EXPECT_TRUE(endedWhileBlocked);
+  RunLoop::main().runFor(std::chrono::milliseconds(50));
+  EXPECT_FALSE(*applied);
 }
 
 }  // namespace
