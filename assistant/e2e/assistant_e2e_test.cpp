@@ -199,6 +199,10 @@ TEST(AssistantEndToEnd, AnEmptyWirelessSearchStartsTheWirelessWizardAndFollowsIt
     std::vector<std::string> log = run.simulatorLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "dnssd browse _pdl-datastream._tcp"),
               static_cast<std::ptrdiff_t>(c.browses));
+    // A cancelled wizard ends the assistant; its exit may take a moment on a loaded machine.
+    if (c.exitStatus) {
+      EXPECT_TRUE(run.waitForExit());
+    }
     EXPECT_EQ(run.exitStatus(), c.exitStatus);
     if (!c.exitStatus) {
       EXPECT_EQ(run.screen(), kChooseDeviceView);
