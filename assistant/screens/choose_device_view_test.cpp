@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,9 +166,12 @@ TEST_F(ChooseDeviceViewTest, TheWizardMenuItemIsOfferedForTheWirelessKindsOnly) 
 
 TEST_F(ChooseDeviceViewTest, NetworkRowsStaySortedAnUpdateReplacesItsRowAndRefreshClears) {
   load(VTConnectionTypeWiredLAN);
+  // Checks run on the pool's workers, machines in any order.
+  std::mutex checkedMutex;
   std::vector<std::string> checked;
   view->setInterfaceCheck([&](const Dict& device, VTConnectionType type) {
     EXPECT_EQ(type, VTConnectionTypeWiredLAN);
+    std::lock_guard<std::mutex> g(checkedMutex);
     checked.push_back(device.text(kVTDeviceDisplayName));
     return true;
   });
@@ -193,7 +198,8 @@ TEST_F(ChooseDeviceViewTest, NetworkRowsStaySortedAnUpdateReplacesItsRowAndRefre
   dnssd.withdraw("hall", kPdl);
   settle();
   EXPECT_EQ(column(0), (std::vector<std::string>{"lobby", "office"}));
-  EXPECT_EQ(checked, (std::vector<std::string>{"office", "hall", "lobby", "office"}));
+  std::sort(checked.begin(), checked.end());
+  EXPECT_EQ(checked, (std::vector<std::string>{"hall", "lobby", "office", "office"}));
 
   // Refresh clears the list, searches again and asks for 3-second wait cycles.
   menuItem("refreshBrowsing")->trigger();
