@@ -16,17 +16,21 @@ namespace vt::platform {
 namespace {
 
 std::atomic<Http*> installed{nullptr};
+constexpr int kFirstErrorStatus = 400;
 
 // Where the pieces of a body go: a temporary file beside the output file, a callback, or memory.
 class BodySink : public HttpTransfer {
  public:
   BodySink(const HttpRequest& request, std::function<void(const HttpResponseHead&)> onResponse,
-           std::function<void(std::string_view)> onData, std::function<bool()> isCancelled)
+           std::function<void(std::string_view)> onData,
+           std::function<void(std::uint64_t)> onWritten, std::function<bool()> isCancelled)
       : onResponse_(std::move(onResponse)),
         onData_(std::move(onData)),
+        onWritten_(std::move(onWritten)),
         isCancelled_(std::move(isCancelled)),
         outputFile_(request.outputFile),
-        maxBodyBytes_(request.maxBodyBytes) {}
+        maxBodyBytes_(request.maxBodyBytes),
+        failOnErrorStatus_(request.failOnErrorStatus) {}
 
   ~BodySink() override {
     if (fd_ >= 0) {
@@ -35,21 +39,35 @@ class BodySink : public HttpTransfer {
     }
   }
 
-  // Opens the temporary file; false when it cannot be made.
-  bool open() {
+  // Opens the temporary file; false (with the cause in response) when it cannot be made.
+  bool open(HttpResponse& response) {
     if (outputFile_.empty()) return true;
     std::string pattern = outputFile_ + ".XXXXXX";
     fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+      response.fileError = errno;
+      response.error = "the output file could not be created: " + std::string(std::strerror(errno));
+      return false;
+    }
     tempPath_ = pattern;
     fchmod(fd_, 0644);
     return true;
   }
 
   void response(const HttpResponseHead& head) override {
-    if (maxBodyBytes_ > 0 && head.expectedLength > 0 &&
+    if (failOnErrorStatus_ && head.status >= kFirstErrorStatus) {
+      failure_ = "the server answered with status " + std::to_string(head.status);
+    }
+    if (failure_.empty() && maxBodyBytes_ > 0 && head.expectedLength > 0 &&
         static_cast<std::uint64_t>(head.expectedLength) > maxBodyBytes_) {
       failure_ = tooLarge();
+    }
+    // A body that the disk cannot hold fails now rather than when the disk is full. File
+    // systems that cannot reserve space find out as the pieces are written.
+    if (fd_ >= 0 && failure_.empty() && head.expectedLength > 0 &&
+        fallocate(fd_, 0, 0, static_cast<off_t>(head.expectedLength)) != 0 &&
+        (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) {
+      notSaved(errno);
     }
     if (onResponse_) onResponse_(head);
   }
@@ -63,11 +81,12 @@ class BodySink : public HttpTransfer {
         ssize_t n = write(fd_, piece.data(), piece.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-          failure_ = std::string("the body could not be saved: ") + std::strerror(n < 0 ? errno : ENOSPC);
+          notSaved(n < 0 ? errno : ENOSPC);
           return false;
         }
         piece.remove_prefix(static_cast<std::size_t>(n));
       }
+      if (onWritten_) onWritten_(received_);
       return true;
     }
     if (onData_) {
@@ -85,19 +104,31 @@ class BodySink : public HttpTransfer {
     if (!failure_.empty()) {
       response.completed = false;
       response.error = failure_;
+      response.fileError = fileError_;
       body_.clear();
     }
     if (fd_ < 0) {
       response.body = std::move(body_);
       return;
     }
-    bool closed = close(fd_) == 0;
+    // Only a file that is whole on the disk takes the output file's name.
+    if (response.completed &&
+        (ftruncate(fd_, static_cast<off_t>(received_)) != 0 || fsync(fd_) != 0)) {
+      notSaved(errno);
+    }
+    int closed = close(fd_);
+    if (closed != 0 && failure_.empty()) notSaved(errno);
     fd_ = -1;
-    if (response.completed && closed && rename(tempPath_.c_str(), outputFile_.c_str()) == 0) return;
+    if (response.completed && failure_.empty() &&
+        rename(tempPath_.c_str(), outputFile_.c_str()) == 0) {
+      return;
+    }
+    if (response.completed && failure_.empty()) notSaved(errno);
     unlink(tempPath_.c_str());
     if (response.completed) {
       response.completed = false;
-      response.error = "the body could not be saved";
+      response.error = failure_;
+      response.fileError = fileError_;
     }
   }
 
@@ -105,25 +136,29 @@ class BodySink : public HttpTransfer {
   std::string tooLarge() const {
     return "the body is larger than " + std::to_string(maxBodyBytes_) + " bytes";
   }
+  void notSaved(int error) {
+    fileError_ = error;
+    failure_ = std::string("the body could not be saved: ") + std::strerror(error);
+  }
 
   std::function<void(const HttpResponseHead&)> onResponse_;
   std::function<void(std::string_view)> onData_;
+  std::function<void(std::uint64_t)> onWritten_;
   std::function<bool()> isCancelled_;
   std::string outputFile_;
   std::string tempPath_;
   std::string body_;
   int fd_ = -1;
   std::size_t maxBodyBytes_;
+  bool failOnErrorStatus_;
   std::size_t received_ = 0;
-  std::string failure_;  // why data() stopped the exchange
+  std::string failure_;  // why data() stopped the exchange, or why the file was not kept
+  int fileError_ = 0;
 };
 
 HttpResponse runRequest(const HttpRequest& request, BodySink& sink) {
-  if (!sink.open()) {
-    HttpResponse failed;
-    failed.error = "the output file could not be created";
-    return failed;
-  }
+  HttpResponse failed;
+  if (!sink.open(failed)) return failed;
   HttpResponse response = http().perform(request, sink);
   sink.finish(response);
   return response;
@@ -150,7 +185,7 @@ Http* setHttp(Http* backend) {
 }
 
 HttpResponse httpPerform(const HttpRequest& request) {
-  BodySink sink(request, nullptr, nullptr, nullptr);
+  BodySink sink(request, nullptr, nullptr, nullptr, nullptr);
   return runRequest(request, sink);
 }
 
@@ -159,6 +194,9 @@ struct HttpTask::State {
   bool cancelled = false;  // under mutex: decides whether anything more is posted to the loop
   std::atomic<bool> stop{false};
   std::atomic<bool> running{true};
+  // The bytes written to the output file, and whether a report of them waits on the loop.
+  std::atomic<std::uint64_t> written{0};
+  std::atomic<bool> writtenPending{false};
   RunLoop* loop;
   Callbacks callbacks;
 
@@ -187,6 +225,19 @@ std::unique_ptr<HttpTask> HttpTask::start(HttpRequest request, Callbacks callbac
         state->deliver([piece = std::string(piece)](State& s) { s.callbacks.data(piece); }, state);
       };
     }
+    std::function<void(std::uint64_t)> onWritten;
+    if (state->callbacks.written) {
+      onWritten = [state](std::uint64_t bytes) {
+        state->written = bytes;
+        if (state->writtenPending.exchange(true)) return;  // the report waiting tells these too
+        state->deliver(
+            [](State& s) {
+              s.writtenPending = false;
+              s.callbacks.written(s.written.load());
+            },
+            state);
+      };
+    }
     BodySink sink(
         request,
         [state](const HttpResponseHead& head) {
@@ -196,7 +247,7 @@ std::unique_ptr<HttpTask> HttpTask::start(HttpRequest request, Callbacks callbac
               },
               state);
         },
-        std::move(onData), [state] { return state->stop.load(); });
+        std::move(onData), std::move(onWritten), [state] { return state->stop.load(); });
     HttpResponse response = runRequest(request, sink);
     state->deliver(
         [response = std::move(response)](State& s) {

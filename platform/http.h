@@ -43,9 +43,12 @@ struct HttpRequest {
   bool followRedirects = true;
   // Asks every cache on the way for a fresh answer (the client itself keeps none).
   bool ignoreCache = false;
+  // When set, a final response with an HTTP status of 400 or more fails the exchange: its body
+  // (an error page) is neither kept nor saved.
+  bool failOnErrorStatus = false;
   // When set, the body is written to this file instead of kept in memory: to a temporary file
-  // beside it, renamed over it when the exchange completed (whatever its status), removed
-  // otherwise.
+  // beside it (with the announced length reserved on the disk at once), flushed to the disk and
+  // renamed over it when the exchange completed (whatever its status), removed otherwise.
   std::string outputFile;
 };
 
@@ -64,6 +67,7 @@ struct HttpResponse : HttpResponseHead {
   // limit, file not written (its error then names the cause, "No space left on device" for one).
   bool completed = false;
   std::string error;  // why, when not completed
+  int fileError = 0;  // the errno of the output file that could not be made or written, else 0
   std::string body;   // empty when the body went to outputFile or to a data callback
 };
 
@@ -96,8 +100,10 @@ Http* setHttp(Http* backend);
 HttpResponse httpPerform(const HttpRequest& request);
 
 // One request on a worker thread. Its callbacks run on the run loop given at start, one after
-// the other: response once, data for each piece (only when a data callback is given; the body
-// is then not kept), finished last. Cancelling, or destroying the task, stops the exchange;
+// the other: response once, data for each piece (only when a data callback is given and the body
+// goes to no file; the body is then not kept), written as a body going to outputFile is written
+// (the bytes written so far; pieces written while the loop was busy are told once), finished
+// last. Cancelling, or destroying the task, stops the exchange;
 // once cancel() has returned no callback runs and the loop is no longer touched, so the task
 // must be cancelled or destroyed before the loop's thread ends.
 class HttpTask {
@@ -106,6 +112,7 @@ class HttpTask {
     std::function<void(const HttpResponseHead&)> response;
     std::function<void(std::string_view piece)> data;
     std::function<void(const HttpResponse&)> finished;
+    std::function<void(std::uint64_t bytesWritten)> written;
   };
 
   static std::unique_ptr<HttpTask> start(HttpRequest request, Callbacks callbacks,

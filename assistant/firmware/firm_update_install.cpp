@@ -56,11 +56,11 @@ std::optional<std::string> FirmUpdateInstall::downloadPathForURL(const std::stri
   return pathAppendComponent(platform::system().downloadsFolder(), name);
 }
 
-bool FirmUpdateInstall::saveDownload(const std::string& path, std::string_view bytes) {
-  makeDirectories(pathDeletingLastComponent(path));
-  if (!writeFileAtomically(path, bytes))
-    logFormat("! firmware update tool not saved at %s", path.c_str());
-  return fileExists(path);
+bool FirmUpdateInstall::makeDownloadFolder(const std::string& path) {
+  std::string folder = pathDeletingLastComponent(path);
+  if (makeDirectories(folder)) return true;
+  logFormat("! no folder for the firmware update tool at %s", folder.c_str());
+  return false;
 }
 
 std::string FirmUpdateInstall::filePath(const std::string& folder) {

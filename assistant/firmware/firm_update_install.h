@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace vt {
 
@@ -15,8 +14,8 @@ class FirmUpdateInstall {
   // "<Downloads>/<name>" for the last path component of the address (query and fragment left
   // out, percent escapes decoded); none when that is no plain file name.
   static std::optional<std::string> downloadPathForURL(const std::string& downloadURL);
-  // Writes the bytes there, replacing a file of that name; true when the file exists afterwards.
-  static bool saveDownload(const std::string& path, std::string_view bytes);
+  // Makes the folder the download is saved in (the Downloads folder); false when it cannot be had.
+  static bool makeDownloadFolder(const std::string& path);
 
   // The folder followed by the first entry of its listing whose name does not begin with ".";
   // empty when it has none.

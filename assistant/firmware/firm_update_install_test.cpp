@@ -32,16 +32,6 @@ TEST(FirmUpdateInstall, DownloadNames) {
     EXPECT_EQ(FirmUpdateInstall::downloadPathForURL(c.url), c.path) << c.url;
 }
 
-TEST(FirmUpdateInstall, SavingReplacesAnOlderFile) {
-  TestFolder dir;
-  std::string path = dir.path("Downloads/FWUpdate.dmg");
-  ASSERT_TRUE(FirmUpdateInstall::saveDownload(path, "old"));
-  ASSERT_TRUE(FirmUpdateInstall::saveDownload(path, "new image"));
-  EXPECT_EQ(readFile(path), "new image");
-  ASSERT_TRUE(writeFileAtomically(dir.path("file"), ""));
-  EXPECT_FALSE(FirmUpdateInstall::saveDownload(dir.path("file/FWUpdate.dmg"), "x"));
-}
-
 TEST(FirmUpdateInstall, FilePathTakesTheFirstVisibleEntry) {
   TestFolder dir;
   EXPECT_EQ(FirmUpdateInstall::filePath(dir.path("missing")), "");

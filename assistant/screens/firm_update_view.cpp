@@ -1,6 +1,8 @@
 #include "assistant/screens/firm_update_view.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "assistant/firmware/firm_update_install.h"
 #include "assistant/firmware/vt_firm_update_check_controller.h"
@@ -8,8 +10,10 @@
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_names.h"
 #include "assistant/catalog/url_settings.h"
+#include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
+#include "foundation/placeholders.h"
 #include "gui/alert.h"
 #include "gui/qt_texts.h"
 #include "gui/texts.h"
@@ -77,11 +81,17 @@ void FirmUpdateView::launchBrowser() {
   post(kNotificationNextButtonDisable);
   if (downloadProgress_) downloadProgress_->show();
   if (supportButton_) supportButton_->setEnabled(false);
-  urlDownload_ = VTURLDownload::initWithURLString(downloadURL_);
-  urlDownload_->setDelegate(this);
-  urlDownload_->startDownloadWithuserState();
   updatePressed_ = true;
   sendLog();
+  std::optional<std::string> path = FirmUpdateInstall::downloadPathForURL(downloadURL_);
+  if (!path || !FirmUpdateInstall::makeDownloadFolder(*path)) {
+    after(Duration::zero(),
+          [this] { downloadFailWithError({"the update tool has no place to be saved"}); });
+    return;
+  }
+  urlDownload_ = VTURLDownload::initWithURLString(downloadURL_, *path);
+  urlDownload_->setDelegate(this);
+  urlDownload_->startDownloadWithuserState();
 }
 
 void FirmUpdateView::updateProgress(float percentage) {
@@ -96,38 +106,49 @@ void FirmUpdateView::after(Duration delay, RunLoop::Task task) {
   });
 }
 
-void FirmUpdateView::didDownloadSuccess(const std::string& receiveData,
-                                        const std::optional<Value>&) {
+void FirmUpdateView::didDownloadSuccess(const std::string& filePath, const std::optional<Value>&) {
   if (downloadProgress_) downloadProgress_->setValue(100);
-  std::optional<std::string> path = FirmUpdateInstall::downloadPathForURL(downloadURL_);
-  if (path && FirmUpdateInstall::saveDownload(*path, receiveData)) {
-    after(kInstallDelay, [this, image = *path] { openPackage(image); });
+  if (fileExists(filePath)) {
+    after(kInstallDelay, [this, image = filePath] { openPackage(image); });
   } else {
-    after(kInstallDelay, [this] { downloadFailWithError("the update tool could not be saved"); });
+    after(kInstallDelay, [this] { downloadFailWithError({"the update tool is not in its file"}); });
   }
 }
 
 void FirmUpdateView::openPackage(const std::string& imagePath) {
   if (!FirmUpdateInstall::openPackage(imagePath)) {
     // The tool came down whole: the Internet connection is not the cause.
-    showFailureSheet("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_INSTALL");
+    showFailureSheet(
+        gui::localizedString("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_INSTALL", "Update Firmware"));
     return;
   }
   post(kNotificationNextButtonEnable);
   if (downloadProgress_) downloadProgress_->hide();
 }
 
-void FirmUpdateView::downloadFailWithError(const std::string& error) {
-  logFormat("firmware update tool not installed: %s", error.c_str());
-  showFailureSheet("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE");
+void FirmUpdateView::downloadFailWithError(const VTURLDownloadError& error) {
+  logFormat("firmware update tool not installed: %s", error.description.c_str());
+  // A tool that could not be written to the disk is not the connection's fault.
+  std::string description;
+  if (error.fileError == ENOSPC || error.fileError == EDQUOT) {
+    description = gui::localizedString("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_DISK_FULL",
+                                       "Update Firmware");
+  } else if (error.fileError != 0) {
+    description = fillPlaceholders(
+        gui::localizedString("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_SAVE", "Update Firmware"),
+        {std::strerror(error.fileError)});
+  } else {
+    description =
+        gui::localizedString("INST_DESCRIPTOIN_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
+  }
+  showFailureSheet(description);
 }
 
-void FirmUpdateView::showFailureSheet(const char* descriptionKey) {
+void FirmUpdateView::showFailureSheet(const std::string& description) {
   gui::Alert alert;
   alert.style = gui::Alert::Style::Informational;
   alert.message = gui::localizedString("INST_TITLE_ALERT_ERROR_FIRMUPDATE", "Update Firmware");
-  alert.informativeText =
-      gui::localizedString(descriptionKey, "Update Firmware");
+  alert.informativeText = description;
   alert.buttons = {gui::localizedString("BTN_OK", "OK")};
   gui::beginSheet(alert, window(), nullptr);
   if (supportButton_) supportButton_->setEnabled(true);

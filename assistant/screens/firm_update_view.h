@@ -1,8 +1,9 @@
 #pragma once
 // The firmware update screen: shown when the firmware server offers an update tool for the
-// chosen machine. Update downloads the tool's image with a progress bar into the Downloads
-// folder, mounts it, runs the package it holds in the package installer and unmounts it; a
-// failure shows a sheet and lets the user try again. Next stays disabled meanwhile.
+// chosen machine. Update downloads the tool's image with a progress bar straight into its file
+// in the Downloads folder, mounts it, runs the package it holds in the package installer and
+// unmounts it; a failure (a full disk among them, said as such) shows a sheet and lets the user
+// try again. Next stays disabled meanwhile.
 // The class also holds the entry of the firmware query, shouldFirmUpdate.
 
 #include <QLabel>
@@ -38,9 +39,9 @@ class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
   // The Update button: starts the download.
   void launchBrowser();
   void updateProgress(float percentage) override;
-  void didDownloadSuccess(const std::string& receiveData,
+  void didDownloadSuccess(const std::string& filePath,
                           const std::optional<Value>& userState) override;
-  void downloadFailWithError(const std::string& error) override;
+  void downloadFailWithError(const VTURLDownloadError& error) override;
   // Installs from the image; the failure sheet when it held nothing to install.
   void openPackage(const std::string& imagePath);
   void clickCancel();
@@ -54,8 +55,8 @@ class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
 
  private:
   void after(Duration delay, RunLoop::Task task);
-  // descriptionKey: the failure's explanation in the string table.
-  void showFailureSheet(const char* descriptionKey);
+  // The failure's explanation, from the string table.
+  void showFailureSheet(const std::string& description);
 
   QLabel* updateFirmwareTitle_ = nullptr;
   QLabel* updateFirmwareDescription_ = nullptr;

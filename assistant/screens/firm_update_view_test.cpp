@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QMainWindow>
 #include <QMessageBox>
 
 #include "assistant/firmware/testing/mounting_system.h"
+#include "assistant/firmware/testing/small_disk.h"
 #include "assistant/logging/log_controller.h"
 #include "assistant/screens/notifications.h"
 #include "assistant/screens/screen_factory.h"
@@ -153,6 +156,22 @@ TEST_F(FirmUpdateViewTest, FailuresShowTheSheetAndAllowAnotherTry) {
     EXPECT_EQ(progress()->value(), 0) << c.name;
   }
   EXPECT_FALSE(fileExists(folder.path("home/Downloads/missing.dmg")));
+}
+
+TEST_F(FirmUpdateViewTest, AFullDiskIsToldAsSuchAndLeavesNoFile) {
+  SmallDisk disk(folder.path("home/Downloads"), 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  pressUpdateAndWait("/tool/FWUpdate.dmg");
+
+  EXPECT_EQ(next, (std::vector<std::string>{"disable", "enable"}));
+  auto* sheet = window.findChild<QMessageBox*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->informativeText().toStdString(),
+            text("INST_DESCRIPTION_ALERT_ERROR_FIRMUPDATE_DISK_FULL"));
+  EXPECT_TRUE(programs().empty());
+  EXPECT_TRUE(update()->isEnabled());
+  view->clickCancel();  // the download's worker has ended
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path("home/Downloads")));
 }
 
 TEST_F(FirmUpdateViewTest, LeavingWithoutUpdateRecordsNothing) {

@@ -246,7 +246,8 @@ TEST_F(HttpClient, TaskDeliversOnTheStartingThreadsLoopInOrder) {
                                      events.push_back("finished");
                                      result = r;
                                      RunLoop::current().stop();
-                                   }});
+                                   },
+                                   nullptr});
       RunLoop::current().runFor(std::chrono::seconds(20));
       EXPECT_TRUE(allOnLoopThread);
       EXPECT_EQ(events, (std::vector<std::string>{"response", "data", "finished"})) << c.path;
@@ -262,7 +263,7 @@ TEST_F(HttpClient, CancelledTaskCallsNothingMore) {
   bool called = false;
   auto task =
       HttpTask::start(get("/stall"), {[&](const HttpResponseHead&) { called = true; }, nullptr,
-                                      [&](const HttpResponse&) { called = true; }});
+                                      [&](const HttpResponse&) { called = true; }, nullptr});
   EXPECT_TRUE(task->running());
   task->cancel();
   EXPECT_FALSE(task->running());
