@@ -24,4 +24,10 @@ std::string_view TAVOHelpLanguageFolder(std::string_view localization) {
   return "en";
 }
 
+std::string TAVOHelpFilePath(std::string_view resourcesPath, std::string_view languageFolder,
+                             std::string_view fileName) {
+  std::string bundle = std::string(resourcesPath) + "/HelpFile.bundle";
+  return bundle + "/Resources/" + std::string(languageFolder) + std::string(fileName);
+}
+
 }  // namespace vt

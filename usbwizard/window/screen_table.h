@@ -2,6 +2,7 @@
 // The wizard's screens by window code: title key, the buttons each shows, its help page.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vt {
@@ -35,5 +36,9 @@ std::optional<TAVOScreenInfo> TAVOScreenInfoForCode(std::string_view windowCode)
 
 // The help folder of a localization ("pt" "ptb", "pt_PT" "por"); "en" for one the help lacks.
 std::string_view TAVOHelpLanguageFolder(std::string_view localization);
+
+// A help page: RESOURCES/HelpFile.bundle/Resources/FOLDER then the file name ("/help_....html").
+std::string TAVOHelpFilePath(std::string_view resourcesPath, std::string_view languageFolder,
+                             std::string_view fileName);
 
 }  // namespace vt
