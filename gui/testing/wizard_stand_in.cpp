@@ -1,6 +1,7 @@
-// Stands in for the wireless setup wizard in tests: writes its arguments, one a line, to
-// "arguments" beside itself and ends with the status written in "status" beside itself. When
-// a file "hold" lies beside it, it first waits (at most a minute) for a file "release".
+// Stands in for a wizard program (the wireless wizard, TAVO) in tests: writes its arguments, one
+// a line, to "arguments" beside itself and ends with the status written in "status" beside
+// itself. When a file "hold" lies beside it, it first waits (at most a minute) for a file
+// "release".
 
 #include <unistd.h>
 #include <fstream>
