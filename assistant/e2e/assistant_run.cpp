@@ -40,7 +40,8 @@ AssistantRun::AssistantRun(const std::string& scenario)
   urlSettings.set("kVTFirmUpdateCheckControllerServerURL", web.url("/notice"));
   writePlistAtomically(urlSettingPath, urlSettings);
   std::error_code error;
-  std::filesystem::copy_file(SKYLOOM_STAND_IN, mediumPath("Utilities/Skyloom/Skyloom"), error);
+  std::filesystem::copy_file(SKYLOOM_STAND_IN, mediumPath("Utilities/Skyloom/Skyloom"),
+                             std::filesystem::copy_options::overwrite_existing, error);
   setWirelessWizardStatus(0);
 }
 
