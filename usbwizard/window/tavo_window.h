@@ -23,12 +23,10 @@
 #include "foundation/life_guard.h"
 #include "usbwizard/model/setting_info.h"
 #include "usbwizard/window/screen_flow.h"
+#include "usbwizard/window/tavo_dialog_window.h"
 #include "usbwizard/window/tavo_subview.h"
 
 namespace vt {
-
-class TAVOProgressDialog;
-class TAVODialogWindow;
 
 class TAVOWindow : public QWidget, public TAVOWindowAccess {
  public:
