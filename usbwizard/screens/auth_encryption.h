@@ -29,8 +29,11 @@ TAVOMethodChoices TAVOChoicesForMethod(std::int32_t authentication);
 
 // WEP, or a personal method with TKIP or AES, takes a key.
 bool TAVOKeyFieldEnabled(std::int32_t authentication, std::int32_t encryption);
-inline bool TAVOAuthEncryptionNextEnabled(bool keyFieldEnabled, const std::string& key) {
-  return !keyFieldEnabled || !key.empty();
+// A method must be chosen (0: the machine offers none the screen may list), and an open key
+// field must hold a key.
+inline bool TAVOAuthEncryptionNextEnabled(std::int32_t authentication, bool keyFieldEnabled,
+                                          const std::string& key) {
+  return authentication != 0 && (!keyFieldEnabled || !key.empty());
 }
 
 // Next: none when the key may be used, else the invalid-key dialog's code.

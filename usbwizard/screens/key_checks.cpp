@@ -71,4 +71,16 @@ std::optional<int> TAVOPassPhraseKeyChecked(std::string_view key) {
   return kTAVOKeyWrongPassphraseLength;
 }
 
+std::optional<int> TAVONetworkKeyChecked(std::int32_t encryption, std::string_view key) {
+  return encryption == kTAVOEncryptionWEP ? TAVOWepKeyChecked(key) : TAVOPassPhraseKeyChecked(key);
+}
+
+void TAVONetworkKeyShiftOut(TAVOUserSettings& settings, std::string key) {
+  if (settings.encryption == kTAVOEncryptionWEP) {
+    settings.setWEPKey(std::move(key));
+  } else {
+    settings.networkKey = std::move(key);
+  }
+}
+
 }  // namespace vt

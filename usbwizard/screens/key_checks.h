@@ -30,6 +30,14 @@ std::optional<int> TAVOWepKeyChecked(std::string_view key);
 // A typed pass phrase: 8 to 63 characters.
 std::optional<int> TAVOPassPhraseKeyChecked(std::string_view key);
 
+// The key screen: a WEP key with WEP encryption, else a pass phrase; Next needs a key.
+std::optional<int> TAVONetworkKeyChecked(std::int32_t encryption, std::string_view key);
+inline bool TAVONetworkKeyNextEnabled(std::string_view key) {
+  return !key.empty();
+}
+// Leaving the key screen: the key into the record, classified when it is a WEP key.
+void TAVONetworkKeyShiftOut(TAVOUserSettings& settings, std::string key);
+
 bool TAVOIsHexDigits(std::string_view text);
 bool TAVOIsASCII(std::string_view text);
 

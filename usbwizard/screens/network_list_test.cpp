@@ -234,5 +234,24 @@ TEST(TAVOKeyChecks, TypedKeys) {
   }
 }
 
+TEST(TAVOKeyChecks, KeyScreenChecksByEncryptionAndClassifiesWEPKeys) {
+  EXPECT_EQ(TAVONetworkKeyChecked(2, "01234567G9"), 1);
+  EXPECT_EQ(TAVONetworkKeyChecked(2, "abcdefgh"), 0);
+  EXPECT_EQ(TAVONetworkKeyChecked(4, "abcdefgh"), std::nullopt);
+  EXPECT_EQ(TAVONetworkKeyChecked(3, "abcde"), 2);
+
+  TAVOUserSettings wep;
+  wep.encryption = 2;
+  TAVONetworkKeyShiftOut(wep, "0123456789");
+  EXPECT_EQ(wep.networkKey, "0123456789");
+  EXPECT_EQ(wep.wepKeySize, 1);
+  EXPECT_EQ(wep.wepKeyType, 1);
+  TAVOUserSettings wpa;
+  wpa.encryption = 4;
+  TAVONetworkKeyShiftOut(wpa, "0123456789");
+  EXPECT_EQ(wpa.networkKey, "0123456789");
+  EXPECT_EQ(wpa.wepKeySize, 0);
+}
+
 }  // namespace
 }  // namespace vt

@@ -61,8 +61,10 @@ TEST(TAVOAuthEncryption, ChoicesAndKeyField) {
     EXPECT_EQ(TAVOKeyFieldEnabled(c.method, c.encryption), c.key)
         << c.method << "/" << c.encryption;
   }
-  EXPECT_FALSE(TAVOAuthEncryptionNextEnabled(true, ""));
-  EXPECT_TRUE(TAVOAuthEncryptionNextEnabled(false, ""));
+  EXPECT_FALSE(TAVOAuthEncryptionNextEnabled(3, true, ""));
+  EXPECT_TRUE(TAVOAuthEncryptionNextEnabled(3, true, "key"));
+  EXPECT_TRUE(TAVOAuthEncryptionNextEnabled(15, false, ""));
+  EXPECT_FALSE(TAVOAuthEncryptionNextEnabled(0, false, ""));
 }
 
 TEST(TAVOAuthEncryption, KeyChecksOnNext) {

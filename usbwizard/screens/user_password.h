@@ -19,7 +19,11 @@ inline bool TAVOUserPasswordNextEnabled(bool passwordEnabled, const std::string&
 void TAVOUserPasswordShiftOut(TAVOSettingInfo& settings, const std::string& userName,
                               const std::string& password);
 
-// The name typed by hand: an infrastructure network without a channel.
+// The name typed by hand: Next needs one; leaving makes it an infrastructure network without a
+// channel.
+inline bool TAVOSSIDInputNextEnabled(const std::string& ssid) {
+  return !ssid.empty();
+}
 void TAVOSSIDInputShiftOut(TAVOSettingInfo& settings, const std::string& ssid);
 
 }  // namespace vt

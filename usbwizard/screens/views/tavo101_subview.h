@@ -1,0 +1,17 @@
+#pragma once
+// "TAVO101", the welcome screen: the program's and the texts' versions.
+
+#include "usbwizard/screens/views/widget_subview.h"
+
+namespace vt {
+
+class TAVO101Subview : public TAVOWidgetSubview {
+ public:
+  explicit TAVO101Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO101", window) {}
+  std::optional<std::string> nextWinCode() override { return nextFromTable(); }
+
+ protected:
+  QWidget* buildView() override;
+};
+
+}  // namespace vt

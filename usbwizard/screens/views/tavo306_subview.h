@@ -1,0 +1,23 @@
+#pragma once
+// "TAVO306", the network name typed by hand (a network the machine did not list).
+
+#include "usbwizard/screens/views/formatted_text_field.h"
+#include "usbwizard/screens/views/widget_subview.h"
+
+namespace vt {
+
+class TAVO306Subview : public TAVOWidgetSubview {
+ public:
+  explicit TAVO306Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO306", window) {}
+  void onShiftIn() override;
+  void onShiftOut() override;
+  std::optional<std::string> nextWinCode() override { return nextFromTable(); }
+
+ protected:
+  QWidget* buildView() override;
+
+ private:
+  TAVOFormattedTextField* mName = nullptr;
+};
+
+}  // namespace vt

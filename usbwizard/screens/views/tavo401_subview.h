@@ -1,0 +1,31 @@
+#pragma once
+// "TAVO401", the confirmation: the settings about to be written, the way to the address
+// settings, and Next, which writes them into the machine.
+
+#include <QGridLayout>
+#include <QWidget>
+
+#include "usbwizard/screens/views/setting_request.h"
+#include "usbwizard/screens/views/widget_subview.h"
+
+namespace vt {
+
+class TAVO401Subview : public TAVOWidgetSubview {
+ public:
+  explicit TAVO401Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview("TAVO401", window), mRequest(*this, window) {}
+  void onShiftIn() override;
+  bool readyToNextWindow() override { return mRequest.send(); }
+  std::optional<std::string> nextWinCode() override { return nextFromTable(); }
+  void showResultAtSubview(const TAVOWorkResult& result) override { mRequest.showResult(result); }
+
+ protected:
+  QWidget* buildView() override;
+
+ private:
+  TAVOSettingRequest mRequest;
+  QWidget* mRows = nullptr;
+  QGridLayout* mGrid = nullptr;
+};
+
+}  // namespace vt
