@@ -15,7 +15,7 @@ std::string firmwareOffer(const std::string& model) {
          "FWUpdate.dmg</Jump></FirmupdateTool></FirmInfo></ModelInfo></ResponseInfo>";
 }
 
-AssistantRun::AssistantRun(const std::string& scenario)
+AssistantRun::AssistantRun(const std::string& scenario, WirelessWizard wizard)
     : run_(std::string(SCENARIOS_DIR) + "/" + scenario + ".plist", MEDIUM_PATH, "LumoraOSX") {
   LoopbackHttpServer& web = run_.web();
   web.server().Post("/deploy",
@@ -32,13 +32,18 @@ AssistantRun::AssistantRun(const std::string& scenario)
     r.set_content(answer, "text/xml");
   });
 
-  // The medium's web addresses on the loopback server; the wizard's stand-in in its bundle.
+  // The medium's web addresses on the loopback server; the wizard's stand-in in its bundle, or
+  // the staged wizard on the same simulator.
   std::string urlSettingPath = run_.bundleResourcePath("URLSetting.plist");
   Dict urlSettings = readPlistDict(urlSettingPath);
   urlSettings.set("kOMBaseURLDeployPath", web.url("/deploy"));
   urlSettings.set("kOMBaseURLDevelopmentPath", web.url("/development"));
   urlSettings.set("kVTFirmUpdateCheckControllerServerURL", web.url("/notice"));
   writePlistAtomically(urlSettingPath, urlSettings);
+  if (wizard == WirelessWizard::Staged) {
+    run_.prepareBundle("Utilities/Skyloom");
+    return;
+  }
   std::error_code error;
   std::filesystem::copy_file(SKYLOOM_STAND_IN, mediumPath("Utilities/Skyloom/Skyloom"),
                              std::filesystem::copy_options::overwrite_existing, error);

@@ -20,8 +20,14 @@ std::string firmwareOffer(const std::string& model);
 
 class AssistantRun {
  public:
+  // The wireless wizard the assistant starts: the stand-in (it ends at once with the status the
+  // test sets), or the staged wizard itself, on the same simulator.
+  enum class WirelessWizard { StandIn, Staged };
   // The scenario's file name in sim/scenarios/ (without ".plist").
-  explicit AssistantRun(const std::string& scenario);
+  explicit AssistantRun(const std::string& scenario,
+                        WirelessWizard wizard = WirelessWizard::StandIn);
+  // The run underneath, for the programs the assistant starts.
+  ProgramRun& programRun() { return run_; }
 
   bool simulatorReady() const { return run_.simulatorReady(); }
   // Launches the program; false when it could not start or ended during the start.

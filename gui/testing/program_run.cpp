@@ -46,10 +46,28 @@ ProgramRun::ProgramRun(const std::string& scenarioPath, const std::string& mediu
   namespace fs = std::filesystem;
   std::error_code error;
   fs::copy(mediumPath, folder_.path("medium"), fs::copy_options::recursive, error);
-  writePlistAtomically(bundleResourcePath("Platform.plist"),
+  writeResources(bundle_, controlSocket_);
+}
+
+void ProgramRun::writeResources(const std::string& bundle, const std::string& controlSocket) {
+  std::string resources = mediumPath(bundle + "/Resources/");
+  writePlistAtomically(resources + "Platform.plist",
                        Dict{{"Platform", "Simulator"}, {"SocketPath", simulatorSocket_}});
-  writePlistAtomically(bundleResourcePath("TestControl.plist"),
-                       Dict{{"SocketPath", controlSocket_}});
+  writePlistAtomically(resources + "TestControl.plist", Dict{{"SocketPath", controlSocket}});
+}
+
+std::string ProgramRun::controlSocketOf(const std::string& bundle) const {
+  return folder_.path(pathLastComponent(bundle) + ".sock");
+}
+
+void ProgramRun::prepareBundle(const std::string& bundle) {
+  writeResources(bundle, controlSocketOf(bundle));
+}
+
+std::optional<Dict> ProgramRun::controlOf(const std::string& bundle, const std::string& request,
+                                          Dict arguments) const {
+  return platform::simulator::SimChannel(controlSocketOf(bundle))
+      .request(request, std::move(arguments));
 }
 
 ProgramRun::~ProgramRun() {

@@ -45,6 +45,12 @@ class ProgramRun {
   // A test-control request; none when the program cannot be reached.
   std::optional<Dict> control(const std::string& request, Dict arguments = {}) const;
 
+  // Another program of the medium, one that the launched program starts: its bundle's resources
+  // name the same simulator and a test-control socket of its own.
+  void prepareBundle(const std::string& bundle);
+  std::optional<Dict> controlOf(const std::string& bundle, const std::string& request,
+                                Dict arguments = {}) const;
+
   // A request to vtsim (its control vocabulary: "Plug", "Announce", ...); whether it succeeded.
   bool simulatorControl(const std::string& request, Dict arguments = {}) const;
   std::vector<std::string> simulatorLog() const;
@@ -63,6 +69,8 @@ class ProgramRun {
   LoopbackHttpServer web_;
   std::string simulatorSocket_;
   std::string controlSocket_;
+  std::string controlSocketOf(const std::string& bundle) const;
+  void writeResources(const std::string& bundle, const std::string& controlSocket);
   pid_t simulator_ = -1;
   bool simulatorReady_ = false;
   pid_t program_ = -1;

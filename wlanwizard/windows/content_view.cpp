@@ -147,7 +147,9 @@ std::vector<std::string> ContentView::shownTexts() const {
   std::vector<std::string> texts;
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (w->isHidden()) continue;
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (w == networkInfo_) {
+      texts.push_back(networkName_->text().toStdString());
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
       if (!label->text().isEmpty()) texts.push_back(label->text().toStdString());
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       texts.push_back(button->text().toStdString());

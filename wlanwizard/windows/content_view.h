@@ -37,7 +37,8 @@ class ContentView : public QWidget {
   QLineEdit* clearKeyField() const { return clearKey_; }
   QLabel* networkNameField() const { return networkName_; }
   QWidget* networkInfoPart() const { return networkInfo_; }
-  // The texts shown, in order (labels, choices, the check box), for tests and the test control.
+  // The texts shown, in order (labels, choices, the check box, the Mac's network name), for
+  // tests and the test control.
   std::vector<std::string> shownTexts() const;
   // The picture's name, when the window has one that was found.
   const std::string& pictureName() const { return pictureName_; }

@@ -1,0 +1,167 @@
+// The wireless wizard end to end: the staged Skyloom on the simulator, started by the staged
+// assistant when its wireless search finds nothing or by the test itself, TAVO's stand-in in
+// TAVO's place, the machine plugged in, unplugged and announced through vtsim.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "assistant/e2e/assistant_run.h"
+#include "assistant/screens/screen_names.h"
+#include "wlanwizard/e2e/skyloom_run.h"
+
+namespace vt::e2e {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using std::chrono::seconds;
+
+constexpr char kScenario[] = "wireless-setup-by-usb";
+constexpr char kBrowse[] = "dnssd browse _pdl-datastream._tcp";
+
+std::ptrdiff_t browses(const AssistantRun& run) {
+  std::vector<std::string> log = run.simulatorLog();
+  return std::count(log.begin(), log.end(), kBrowse);
+}
+
+// The assistant up to its wireless search for the ZX-350, which finds nothing and starts the
+// wizard; the wizard's first window.
+void untilTheWizardStarts(AssistantRun& run, const SkyloomControl& wizard) {
+  ASSERT_TRUE(run.simulatorReady());
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForScreen(kLogAgreementView));
+  run.agree(false);
+  ASSERT_TRUE(run.waitForScreen(kModelListView));
+  run.chooseModel("Vantrel ZX-350");
+  ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
+  ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
+  ASSERT_TRUE(wizard.waitForWindow("SW_USB", seconds(60))) << run.screen();
+  std::optional<AssistantRun::State> assistant = run.state();
+  ASSERT_TRUE(assistant);
+  EXPECT_TRUE(assistant->skyloomRunning);
+  std::optional<SkyloomControl::State> first = wizard.state();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->mainWindowVisible);
+  // Started by the assistant ("-installer"): Back is offered; Next waits for a choice.
+  EXPECT_EQ(first->shown, "NBC");
+  EXPECT_EQ(first->enabled, "BC");
+}
+
+TEST(SkyloomEndToEnd, AMachineOffTheNetworkIsSetUpOverUSBAndTheAssistantThenFindsIt) {
+  AssistantRun run(kScenario, AssistantRun::WirelessWizard::Staged);
+  ASSERT_TRUE(placeTAVOStandIn(run.programRun(), 1));
+  SkyloomControl wizard = skyloomStartedInside(run.programRun());
+  ASSERT_NO_FATAL_FAILURE(untilTheWizardStarts(run, wizard));
+  EXPECT_EQ(browses(run), 1);
+
+  ASSERT_TRUE(wizard.choose(0));  // a USB cable
+  ASSERT_TRUE(wizard.click("next"));
+  ASSERT_TRUE(wizard.waitForWindow("UC1"));
+  // Only the machine moves on from here.
+  EXPECT_EQ(wizard.state()->enabled, "C");
+  ASSERT_TRUE(run.control("Plug", "zx350"));
+  // TAVO runs for the machine's model; its status 1 (accepted) leads to unplugging.
+  ASSERT_TRUE(wizard.waitForWindow("UC2"));
+  EXPECT_THAT(tavoStandInArguments(run.programRun()), ElementsAre("-modelZX-350"));
+  EXPECT_THAT(run.simulatorLog(), Contains(StartsWith("usb zx350 control 0xa1 0x0")));
+  // With its new settings the machine joins the wireless network and is announced there.
+  ASSERT_TRUE(run.control("Announce", "zx350-wireless"));
+  ASSERT_TRUE(run.control("Unplug", "zx350"));
+  // Unplugged: past the last window, the wizard ends with 0 and the assistant searches again.
+  ASSERT_TRUE(run.waitFor([&] {
+    std::optional<AssistantRun::State> s = run.state();
+    return s && !s->skyloomRunning;
+  }));
+  ASSERT_TRUE(run.waitFor([&] {
+    std::vector<std::string> rows = run.deviceRows();
+    return std::find(rows.begin(), rows.end(), "Vantrel ZX-350 wireless") != rows.end();
+  }));
+  EXPECT_EQ(run.screen(), kChooseDeviceView);
+  EXPECT_EQ(browses(run), 2);
+  EXPECT_EQ(run.exitStatus(), std::nullopt);
+}
+
+TEST(SkyloomEndToEnd, BackOnTheWizardsFirstWindowReturnsToTheAssistantsDeviceScreen) {
+  AssistantRun run(kScenario, AssistantRun::WirelessWizard::Staged);
+  ASSERT_TRUE(placeTAVOStandIn(run.programRun(), 1));
+  SkyloomControl wizard = skyloomStartedInside(run.programRun());
+  ASSERT_NO_FATAL_FAILURE(untilTheWizardStarts(run, wizard));
+  ASSERT_TRUE(wizard.click("back"));
+  // Status 1: the assistant stays on its device screen, searching no more.
+  ASSERT_TRUE(run.waitFor([&] {
+    std::optional<AssistantRun::State> s = run.state();
+    return s && !s->skyloomRunning;
+  }));
+  run.waitFor([] { return false; }, seconds(1));
+  EXPECT_EQ(run.screen(), kChooseDeviceView);
+  EXPECT_EQ(browses(run), 1);
+  EXPECT_EQ(run.exitStatus(), std::nullopt);
+  EXPECT_TRUE(tavoStandInArguments(run.programRun()).empty());
+}
+
+// Skyloom started on its own: the process's exit status tells how the wizard ended.
+TEST(SkyloomEndToEnd, OnItsOwnTheWizardEndsWithTheStatusOfItsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(ProgramRun&, const SkyloomControl&)> steps;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"exit setup",
+       [](ProgramRun&, const SkyloomControl& w) {
+         ASSERT_TRUE(w.click("cancel"));
+         ASSERT_TRUE(ProgramRun::waitFor([&] { return w.state()->separateWindow == "WA4001"; }));
+         ASSERT_TRUE(w.clickWindowButton("exitButton"));
+       },
+       2},
+      {"TAVO cancelled",
+       [](ProgramRun& run, const SkyloomControl& w) {
+         setTAVOStandInStatus(run, 2);
+         ASSERT_TRUE(w.choose(0));
+         ASSERT_TRUE(w.click("next"));
+         ASSERT_TRUE(w.waitForWindow("UC1"));
+         ASSERT_TRUE(run.simulatorControl("Plug", Dict{{"Name", "zx350"}}));
+       },
+       2},
+      {"finished on the control panel",
+       [](ProgramRun&, const SkyloomControl& w) {
+         ASSERT_TRUE(w.choose(1));  // no cable
+         ASSERT_TRUE(w.click("next"));
+         ASSERT_TRUE(w.waitForWindow("IN2"));
+         ASSERT_TRUE(w.confirm());
+         ASSERT_TRUE(w.click("next"));
+         // The sample medium's machines have a one-line display; the computer's network shows.
+         ASSERT_TRUE(w.waitForWindow("CP_LCD_OneLine_NetInfo"));
+         EXPECT_THAT(w.state()->texts, Contains("HomeNet"));
+         ASSERT_TRUE(w.click("next"));
+         ASSERT_TRUE(w.waitForWindow("IN1_LCD"));
+         EXPECT_EQ(w.state()->shown, "BCF");
+         ASSERT_TRUE(w.confirm());
+         ASSERT_TRUE(w.click("finish"));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run(std::string(SCENARIOS_DIR) + "/" + kScenario + ".plist", MEDIUM_PATH,
+                   kSkyloomBundle);
+    ASSERT_TRUE(placeTAVOStandIn(run, 1));
+    ASSERT_TRUE(run.simulatorReady());
+    ASSERT_TRUE(run.launch());
+    SkyloomControl wizard = skyloomLaunchedBy(run);
+    ASSERT_TRUE(wizard.waitForWindow("SW_USB"));
+    EXPECT_EQ(wizard.state()->shown, "NC");  // on its own: no Back on the first window
+    ASSERT_NO_FATAL_FAILURE(c.steps(run, wizard));
+    ASSERT_TRUE(run.waitForExit());
+    std::optional<ProcessResult> end = run.exit();
+    ASSERT_TRUE(end && end->exitedNormally());
+    EXPECT_EQ(end->exitStatus, c.exitStatus);
+  }
+}
+
+}  // namespace
+}  // namespace vt::e2e
