@@ -163,5 +163,57 @@ TEST(SkyloomEndToEnd, OnItsOwnTheWizardEndsWithTheStatusOfItsEnd) {
   }
 }
 
+// The staged TAVO itself, started by the wizard for the machine plugged in: Back on its first
+// network list ends it with 3, which stops the USB watch and takes the wizard back one window.
+TEST(SkyloomEndToEnd, TheStagedTAVOStartsForTheMachineAndItsBackLeadsTheWizardBack) {
+  const std::string tavoBundle = std::string(kSkyloomBundle) + "/Resources/TAVO";
+  ProgramRun run(std::string(SCENARIOS_DIR) + "/" + kScenario + ".plist", MEDIUM_PATH,
+                 kSkyloomBundle);
+  run.prepareBundle(tavoBundle);
+  ASSERT_TRUE(run.simulatorReady());
+  ASSERT_TRUE(run.launch({"-installer"}));
+  SkyloomControl wizard = skyloomLaunchedBy(run);
+  ASSERT_TRUE(wizard.waitForWindow("SW_USB"));
+  ASSERT_TRUE(wizard.choose(0));
+  ASSERT_TRUE(wizard.click("next"));
+  ASSERT_TRUE(wizard.waitForWindow("UC1"));
+  ASSERT_TRUE(run.simulatorControl("Plug", Dict{{"Name", "zx350"}}));
+  auto tavo = [&](const std::string& request) { return run.controlOf(tavoBundle, request); };
+  // TAVO comes up for the machine; meanwhile the wizard's window says that it is open.
+  ASSERT_TRUE(ProgramRun::waitFor(
+      [&] {
+        std::optional<Dict> s = tavo("State");
+        return s && s->boolean("Visible", false);
+      },
+      seconds(60)));
+  std::optional<SkyloomControl::State> during = wizard.state();
+  ASSERT_TRUE(during);
+  EXPECT_TRUE(during->tavoRunning);
+  EXPECT_TRUE(during->tavoCover);
+  EXPECT_TRUE(during->mainWindowVisible);
+  // Back once the list has asked the machine.
+  ASSERT_TRUE(ProgramRun::waitFor(
+      [&] {
+        std::optional<Dict> s = tavo("State");
+        if (!s) return false;
+        if (s->boolean("Pausing", true) || s->boolean("Progress", true) ||
+            !s->text("Dialog").empty())
+          return false;
+        std::optional<Dict> reply = tavo("ClickBack");
+        return reply && reply->boolean("Done", false);
+      },
+      seconds(60)));
+  ASSERT_TRUE(ProgramRun::waitFor([&] {
+    std::optional<SkyloomControl::State> s = wizard.state();
+    return s && !s->tavoRunning;
+  }, seconds(30)));
+  std::optional<SkyloomControl::State> after = wizard.state();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->window, "SW_USB");
+  EXPECT_FALSE(after->tavoCover);
+  EXPECT_THAT(run.simulatorLog(), Contains(StartsWith("usb zx350 pjl")));
+  EXPECT_FALSE(run.exit());
+}
+
 }  // namespace
 }  // namespace vt::e2e
