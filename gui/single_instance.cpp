@@ -1,12 +1,52 @@
 #include "gui/single_instance.h"
 
-#include <QLocalSocket>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+#include "foundation/unix_socket.h"
 
 namespace vt::gui {
 namespace {
 
-constexpr int kAnswerWaitMs = 1000;
+constexpr char kActivate[] = "activate\n";
+
+// One later start's connection: its line is read as it arrives; "activate" brings this copy to
+// the front. The peer deletes itself when the other side closes.
+class Peer : public QObject {
+ public:
+  Peer(int fd, std::function<void()> activate) : fd_(fd), activate_(std::move(activate)) {
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+  }
+  ~Peer() override { ::close(fd_); }
+
+ private:
+  void read() {
+    char buffer[64];
+    ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n > 0) {
+      line_.append(buffer, static_cast<std::size_t>(n));
+      if (line_.size() <= sizeof kActivate) {
+        if (line_ == kActivate && activate_) activate_();
+        return;
+      }
+    }
+    notifier_->setEnabled(false);
+    deleteLater();
+  }
+
+  int fd_;
+  std::function<void()> activate_;
+  std::string line_;
+  QSocketNotifier* notifier_;
+};
 
 }  // namespace
 
@@ -22,40 +62,44 @@ std::string SingleInstance::socketPath(const std::string& key) {
   return folder + "/" + name + ".instance";
 }
 
-SingleInstance::SingleInstance(const std::string& key, std::function<void()> activate) {
-  QString path = QString::fromStdString(socketPath(key));
-  {
-    QLocalSocket other;
-    other.connectToServer(path);
-    if (other.waitForConnected(kAnswerWaitMs)) {
-      other.write("activate\n");
-      other.waitForBytesWritten(kAnswerWaitMs);
-      other.disconnectFromServer();
-      anotherIsRunning_ = true;
-      return;
-    }
+SingleInstance::SingleInstance(const std::string& key, std::function<void()> activate)
+    : activate_(std::move(activate)) {
+  std::string path = socketPath(key);
+  int other = connectToUnixSocket(path);
+  if (other >= 0) {
+    ::send(other, kActivate, std::strlen(kActivate), MSG_NOSIGNAL);
+    ::close(other);
+    anotherIsRunning_ = true;
+    return;
   }
   // Nobody answers: a socket left by a copy that ended abnormally goes.
-  QLocalServer::removeServer(path);
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer* server = server_.get();
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, activate] {
-    while (QLocalSocket* peer = server->nextPendingConnection()) {
-      auto read = [peer, activate] {
-        if (peer->canReadLine() && peer->readLine().startsWith("activate") && activate)
-          activate();
-      };
-      QObject::connect(peer, &QLocalSocket::readyRead, peer, read);
-      read();
-      QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    }
-  });
-  server_->listen(path);
+  listenFd_ = listenOnUnixSocket(path, 8);
+  if (listenFd_ < 0) return;
+  ::fcntl(listenFd_, F_SETFL, O_NONBLOCK);
+  path_ = path;
+  listening_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
+  QObject::connect(listening_.get(), &QSocketNotifier::activated, listening_.get(),
+                   [this] { acceptPeers(); });
 }
 
 SingleInstance::~SingleInstance() {
-  if (server_) server_->close();
+  listening_.reset();
+  if (listenFd_ >= 0) {
+    ::close(listenFd_);
+    ::unlink(path_.c_str());
+  }
+}
+
+void SingleInstance::acceptPeers() {
+  for (;;) {
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    if (!peerIsThisUser(fd)) {
+      ::close(fd);
+      continue;
+    }
+    (new Peer(fd, activate_))->setParent(listening_.get());
+  }
 }
 
 }  // namespace vt::gui

@@ -3,10 +3,11 @@
 // its user can reach, in the user's runtime folder and named after the bundle identifier; a later
 // start asks that copy to come to the front and ends instead of competing with it.
 
-#include <QLocalServer>
 #include <functional>
 #include <memory>
 #include <string>
+
+class QSocketNotifier;
 
 namespace vt::gui {
 
@@ -25,8 +26,13 @@ class SingleInstance {
   static std::string socketPath(const std::string& key);
 
  private:
+  void acceptPeers();
+
   bool anotherIsRunning_ = false;
-  std::unique_ptr<QLocalServer> server_;
+  std::function<void()> activate_;
+  std::string path_;
+  int listenFd_ = -1;
+  std::unique_ptr<QSocketNotifier> listening_;
 };
 
 }  // namespace vt::gui

@@ -1,8 +1,6 @@
 #include "gui/test_control.h"
 
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -18,6 +16,7 @@
 #include "foundation/log.h"
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
+#include "foundation/unix_socket.h"
 #include "platform/simulator/sim_channel.h"
 
 namespace vt::gui {
@@ -50,17 +49,9 @@ TestControl::TestControl(const std::string& socketPath) {
   QObject::connect(&alertTimer_, &QTimer::timeout, this, [this] { answerAlerts(); });
   alertTimer_.start(50);
 
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) return;
-  std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  ::unlink(socketPath.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+  int fd = listenOnUnixSocket(socketPath, 8);
+  if (fd < 0) {
     logLine("the test-control socket cannot be opened");
-    ::close(fd);
     return;
   }
   listenFd_ = fd;
@@ -97,10 +88,7 @@ void TestControl::accept() {
 }
 
 void TestControl::serve(int fd) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
-    return;
+  if (!peerIsThisUser(fd)) return;
   std::optional<Dict> request =
       platform::simulator::readFrame(fd, clock().now() + platform::simulator::kRequestTimeout);
   if (!request) return;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/curl_http.h"
+#include "platform/linux_defaults.h"
 
 namespace vt::platform {
 namespace {
@@ -175,9 +175,10 @@ std::string HttpResponseHead::header(std::string_view name) const {
 }
 
 Http& http() {
-  static CurlHttp* curl = new CurlHttp();  // lives as long as the process
   Http* h = installed.load();
-  return h ? *h : *curl;
+  if (h) return *h;
+  static Http* fallback = makeLinuxHttp();  // lives as long as the process
+  return *fallback;
 }
 
 Http* setHttp(Http* backend) {

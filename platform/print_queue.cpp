@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/linux/cups_print_queues.h"
+#include "platform/linux_defaults.h"
 
 namespace vt::platform {
 namespace {
@@ -10,9 +10,10 @@ std::atomic<PrintQueues*> installed{nullptr};
 }
 
 PrintQueues& printQueues() {
-  static CupsPrintQueues* cups = new CupsPrintQueues();  // lives as long as the process
   PrintQueues* q = installed.load();
-  return q ? *q : *cups;
+  if (q) return *q;
+  static PrintQueues* fallback = makeLinuxPrintQueues();  // lives as long as the process
+  return *fallback;
 }
 
 PrintQueues* setPrintQueues(PrintQueues* backend) {

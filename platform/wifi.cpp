@@ -1,12 +1,12 @@
 #include "platform/wifi.h"
 
-#include <atomic>
-
-#include "platform/linux/nm_wifi.h"
+#include "platform/wifi_installed.h"
 
 namespace vt::platform {
-namespace {
-std::atomic<WiFi*> installed{nullptr};
+
+std::atomic<WiFi*>& installedWiFi() {
+  static std::atomic<WiFi*> installed{nullptr};
+  return installed;
 }
 
 WiFiNetwork makeWiFiNetwork(Data ssid, std::string bssid, std::int64_t security, bool wpaTKIP,
@@ -18,14 +18,8 @@ WiFiNetwork makeWiFiNetwork(Data ssid, std::string bssid, std::int64_t security,
   return n;
 }
 
-WiFi& wifi() {
-  static NMWiFi* networkManager = new NMWiFi();  // lives as long as the process
-  WiFi* w = installed.load();
-  return w ? *w : *networkManager;
-}
-
 WiFi* setWiFi(WiFi* backend) {
-  return installed.exchange(backend);
+  return installedWiFi().exchange(backend);
 }
 
 }  // namespace vt::platform

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
+#include "foundation/unix_socket.h"
 
 #include "platform/simulator/sim_channel.h"
 #include "platform/simulator/sim_requests.h"
@@ -27,19 +26,10 @@ SimServer::~SimServer() {
 }
 
 bool SimServer::listen(const std::string& socketPath) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) return false;
-  ::unlink(socketPath.c_str());
   // Only this user may reach the simulator: the socket file is the owner's alone, and every
   // connection's peer is checked as well.
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, 16) != 0) {
-    return false;
-  }
+  listenFd_ = listenOnUnixSocket(socketPath, 16);
+  if (listenFd_ < 0) return false;
   path_ = socketPath;
   return true;
 }
@@ -94,11 +84,7 @@ void SimServer::stop() {
 }
 
 void SimServer::serve(int fd) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  bool sameUser =
-      ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
-  if (sameUser) answer(fd);
+  if (peerIsThisUser(fd)) answer(fd);
   std::lock_guard lock(mutex_);
   connections_.erase(fd);
   ::close(fd);
