@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "gui/layout.h"
+#include "assistant/screens/screen_layouts.h"
 
 namespace vt {
 
@@ -11,8 +11,10 @@ Screen::Screen(std::string layoutName) : layoutName_(std::move(layoutName)) {
 }
 
 bool Screen::loadLayout() {
-  QWidget* form = gui::loadLayout(layoutName_, this);
-  if (!form) return false;
+  LayoutSetup setUp = screenLayout(layoutName_);
+  if (!setUp) return false;
+  auto* form = new QWidget(this);
+  setUp(form);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(form);

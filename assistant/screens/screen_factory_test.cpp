@@ -7,7 +7,6 @@
 #include "assistant/screens/screen_names.h"
 #include "assistant/screens/testing/screen_resources.h"
 #include "foundation/bundle.h"
-#include "foundation/files.h"
 #include "foundation/test_folder.h"
 
 namespace vt {
@@ -33,13 +32,8 @@ TEST_F(ScreenFactoryTest, EveryScreenLoadsFromTheLayoutOfItsName) {
   }
 }
 
-TEST_F(ScreenFactoryTest, AnUnknownNameOrAMissingLayoutGivesNoView) {
+TEST_F(ScreenFactoryTest, AnUnknownNameGivesNoView) {
   EXPECT_EQ(loadScreen("NoSuchView"), nullptr);
-  // A known screen whose layout is absent from the bundle.
-  TestFolder empty;
-  ASSERT_TRUE(makeDirectories(empty.path("LumoraOSX/Resources")));
-  Bundle::setMainPath(empty.path("LumoraOSX"));
-  EXPECT_EQ(loadScreen(kAppStoreView), nullptr);
 }
 
 }  // namespace

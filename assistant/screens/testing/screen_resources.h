@@ -1,5 +1,5 @@
 #pragma once
-// For window tests: the assistant's layouts and string tables in a test bundle.
+// For window tests: the assistant's string tables and images in a test bundle.
 
 #include <string>
 
