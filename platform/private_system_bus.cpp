@@ -1,8 +1,6 @@
 #include "platform/private_system_bus.h"
 
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include "foundation/clock.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
+#include "foundation/unix_socket.h"
 
 namespace vt::platform {
 
@@ -21,15 +20,10 @@ namespace {
 // The daemon listens once a connection to its socket is accepted (the file comes a moment
 // before the listening does).
 bool accepts(const std::string& socketPath) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (socketPath.size() >= sizeof address.sun_path) return false;
-  socketPath.copy(address.sun_path, socketPath.size());
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = connectToUnixSocket(socketPath);
   if (fd < 0) return false;
-  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(fd);
-  return connected;
+  return true;
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ bool waitForTestPeer(const std::function<bool()>& ready) {
   return true;
 }
 
-PrivateSystemBus::PrivateSystemBus(const std::string& folder) {
+PrivateSystemBus::PrivateSystemBus(const std::string& folder, BusAuthentication authentication) {
   std::string socket = folder + "/system_bus_socket";
   std::string config =
       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -53,7 +47,10 @@ PrivateSystemBus::PrivateSystemBus(const std::string& folder) {
       "  <listen>unix:path=" +
       socket +
       "</listen>\n"
-      "  <auth>EXTERNAL</auth>\n"
+      "  <auth>EXTERNAL</auth>\n" +
+      std::string(authentication == BusAuthentication::ExternalOrAnonymous
+                      ? "  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>\n"
+                      : "") +
       "  <policy context=\"default\">\n"
       "    <allow user=\"*\"/>\n"
       "    <allow own=\"*\"/>\n"

@@ -12,10 +12,16 @@
 
 namespace vt::platform {
 
+// Who may connect: clients that prove their user (EXTERNAL), or also anonymous ones, for a
+// daemon in a user namespace of its own (not root), which names another user than the one the
+// bus sees.
+enum class BusAuthentication { External, ExternalOrAnonymous };
+
 class PrivateSystemBus {
  public:
   // Starts dbus-daemon listening in folder (which must exist) and waits for its socket.
-  explicit PrivateSystemBus(const std::string& folder);
+  explicit PrivateSystemBus(const std::string& folder,
+                            BusAuthentication authentication = BusAuthentication::External);
   ~PrivateSystemBus();  // ends the daemon
   PrivateSystemBus(const PrivateSystemBus&) = delete;
   PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;

@@ -4,33 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
-#include "foundation/clock.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
 #include "platform/linux/isolated_process.h"
+#include "platform/private_system_bus.h"
 
 namespace vt::platform {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kStartLimit = 15s;
-constexpr auto kPollPause = 50ms;
-
-// Polls ready() through the process clock until it holds or the limit passes.
-template <typename Ready>
-bool waitFor(Ready ready) {
-  TimePoint deadline = clock().now() + kStartLimit;
-  while (!ready()) {
-    if (clock().now() >= deadline) return false;
-    clock().sleepFor(kPollPause);
-  }
-  return true;
-}
 
 // One folder per process: the client library of a process keeps the first bus address it
 // used, so every set of daemons of this process listens at the same place.
@@ -55,46 +37,18 @@ AvahiTestDaemons::AvahiTestDaemons(std::vector<std::string> loopbackAddresses)
 AvahiTestDaemons::~AvahiTestDaemons() {
   for (pid_t p : std::vector(publishers_)) unpublish(p);
   stop(avahi_);
-  stop(bus_);
+  bus_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 bool AvahiTestDaemons::startBus() {
-  std::string socket = path("system_bus_socket");
-  std::string config =
-      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-      " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-      "<busconfig>\n"
-      "  <type>system</type>\n"
-      "  <listen>unix:path=" +
-      socket +
-      "</listen>\n"
-      // The daemon in a user namespace of its own (not root) names another user than the one
-      // the bus sees: it connects anonymously.
-      "  <auth>EXTERNAL</auth>\n"
-      "  <auth>ANONYMOUS</auth>\n"
-      "  <allow_anonymous/>\n"
-      "  <policy context=\"default\">\n"
-      "    <allow user=\"*\"/>\n"
-      "    <allow own=\"*\"/>\n"
-      "    <allow send_destination=\"*\"/>\n"
-      "    <allow receive_sender=\"*\"/>\n"
-      "  </policy>\n"
-      "</busconfig>\n";
-  if (!writeFileAtomically(path("bus.conf"), config)) {
-    error_ = "cannot write the bus configuration";
+  bus_ = std::make_unique<PrivateSystemBus>(folder_, BusAuthentication::ExternalOrAnonymous);
+  if (!bus_->ok()) {
+    error_ = bus_->error();
     return false;
   }
-  bus_ =
-      startProcess("dbus-daemon", {"--config-file=" + path("bus.conf"), "--nofork", "--nopidfile"});
-  if (!bus_ || !waitFor([&] { return fileExists(socket); })) {
-    error_ = "dbus-daemon did not start";
-    return false;
-  }
-  busAddress_ = "unix:path=" + socket;
-  // The daemons started from here and the client library of this process find the bus by it.
-  setenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress_.c_str(), 1);
+  busAddress_ = bus_->address();
   return true;
 }
 
@@ -142,7 +96,7 @@ bool AvahiTestDaemons::startAvahi() {
   }
   avahi_ = std::get<pid_t>(started);
   // Running once the server answers on the bus in state 2 (running).
-  bool running = avahi_ && waitFor([] {
+  bool running = avahi_ && waitForTestPeer([] {
                    std::string reply;
                    ProcessResult r = runProcessCapturingOutput(
                        "dbus-send",

@@ -8,9 +8,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/private_system_bus.h"
 
 namespace vt::platform {
 
@@ -52,7 +55,7 @@ class AvahiTestDaemons {
   std::string error_;
   std::optional<std::string> unavailable_;
   std::vector<std::string> loopbackAddresses_;
-  std::optional<pid_t> bus_;
+  std::unique_ptr<PrivateSystemBus> bus_;
   std::optional<pid_t> avahi_;
   std::vector<pid_t> publishers_;
 };
