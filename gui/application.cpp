@@ -1,36 +1,8 @@
 #include "gui/application.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <vector>
 
 namespace vt::gui {
-namespace {
-std::vector<QPointer<QWidget>> hiddenWindows;
-bool hidden = false;
-}  // namespace
-
-void hideApplication() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) {
-      hiddenWindows.emplace_back(w);
-      w->hide();
-    }
-  }
-  hidden = true;
-}
-
-void unhideApplication() {
-  for (const QPointer<QWidget>& w : hiddenWindows) {
-    if (w) w->show();
-  }
-  hiddenWindows.clear();
-  hidden = false;
-}
-
-bool isApplicationHidden() {
-  return hidden;
-}
 
 void centreOver(QWidget* window, const QWidget* over) {
   if (!window || !over) return;
@@ -39,7 +11,6 @@ void centreOver(QWidget* window, const QWidget* over) {
 }
 
 void activateApplication(QWidget* window) {
-  unhideApplication();
   if (!window) return;
   window->show();
   window->raise();

@@ -11,7 +11,7 @@
 namespace vt::gui {
 namespace {
 
-TEST(Application, HidingAndActivatingKeepAnOpenSheetInFrontOfItsWindow) {
+TEST(Application, ActivatingKeepsAnOpenSheetInFrontOfItsWindow) {
   QWidget window;
   QWidget other;
   window.show();
@@ -21,14 +21,13 @@ TEST(Application, HidingAndActivatingKeepAnOpenSheetInFrontOfItsWindow) {
   QWidget* sheet = QApplication::activeModalWidget();
   ASSERT_NE(sheet, nullptr);
 
-  hideApplication();
-  EXPECT_TRUE(isApplicationHidden());
-  EXPECT_FALSE(window.isVisible() || other.isVisible() || sheet->isVisible());
+  other.activateWindow();
+  RunLoop::main().runFor(std::chrono::milliseconds(20));
+  ASSERT_EQ(QApplication::activeWindow(), &other);
 
   activateApplication(&window);
   RunLoop::main().runFor(std::chrono::milliseconds(20));
-  EXPECT_FALSE(isApplicationHidden());
-  EXPECT_TRUE(window.isVisible() && other.isVisible() && sheet->isVisible());
+  EXPECT_TRUE(window.isVisible() && sheet->isVisible());
   EXPECT_EQ(QApplication::activeWindow(), sheet);
   sheet->close();
 }

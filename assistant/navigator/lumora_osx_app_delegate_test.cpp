@@ -26,7 +26,6 @@
 #include "foundation/notification_center.h"
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
-#include "gui/application.h"
 #include "platform/fake/fake_dnssd.h"
 #include "platform/fake/fake_system.h"
 
@@ -293,7 +292,6 @@ TEST_F(NavigatorTest, WithoutTheWizardsBundleTheWindowReturnsWithTheAlertAndNext
   EXPECT_TRUE(nav->isSkyloom());
   EXPECT_FALSE(nav->skyloomCommand());
   EXPECT_TRUE(nav->window().isVisible());
-  EXPECT_FALSE(gui::isApplicationHidden());
   EXPECT_EQ(shown(*nav), kChooseDeviceView);
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].buttons.size(), 2u);
