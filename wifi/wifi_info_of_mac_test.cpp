@@ -4,6 +4,7 @@
 
 #include "sim/fake/fake_wifi.h"
 #include "wifi/bssid.h"
+#include "wifi/testing/wifi_info.h"
 
 namespace vt {
 namespace {
@@ -24,14 +25,6 @@ void onNetwork(FakeWiFi& wifi, const std::string& ssid, int security, bool wpaAE
   wifi.host.ipv4Router = "192.168.1.1";
 }
 
-Dict info(const std::string& ssid, const std::string& authentication,
-          const std::string& encryption, const std::string& key) {
-  return Dict{{"SSID", ssid},
-              {"Authentication", authentication},
-              {"Encryption", encryption},
-              {"KeyMaterial", key}};
-}
-
 TEST(VTWiFiInfoOfMac, ClassifiesTheSecurityOfTheHostsNetwork) {
   struct Case {
     const char* name;
@@ -42,14 +35,14 @@ TEST(VTWiFiInfoOfMac, ClassifiesTheSecurityOfTheHostsNetwork) {
   };
   const std::string shellName = "Cafe $(reboot); `id` | \"x\" & y";
   const Case cases[] = {
-      {"open: empty key", "Open", 0, false, info("Open", "open", "none", "")},
-      {"WEP", "Wep", 1, false, info("Wep", "open", "WEP", "secret key")},
-      {"WPA with AES", "Wpa", 2, true, info("Wpa", "WPAWPA2", "AES", "secret key")},
-      {"WPA with TKIP only", "Wpa", 2, false, info("Wpa", "WPAWPA2", "TKIP/AES", "secret key")},
-      {"WPA and WPA2", "Mixed", 3, true, info("Mixed", "WPAWPA2", "TKIP/AES", "secret key")},
-      {"WPA2, never AES alone", "Home", 4, true, info("Home", "WPAWPA2", "TKIP/AES", "secret key")},
+      {"open: empty key", "Open", 0, false, wifiInfo("Open", "open", "none", "")},
+      {"WEP", "Wep", 1, false, wifiInfo("Wep", "open", "WEP", "secret key")},
+      {"WPA with AES", "Wpa", 2, true, wifiInfo("Wpa", "WPAWPA2", "AES", "secret key")},
+      {"WPA with TKIP only", "Wpa", 2, false, wifiInfo("Wpa", "WPAWPA2", "TKIP/AES", "secret key")},
+      {"WPA and WPA2", "Mixed", 3, true, wifiInfo("Mixed", "WPAWPA2", "TKIP/AES", "secret key")},
+      {"WPA2, never AES alone", "Home", 4, true, wifiInfo("Home", "WPAWPA2", "TKIP/AES", "secret key")},
       {"shell characters are data", shellName, 4, false,
-       info(shellName, "WPAWPA2", "TKIP/AES", "secret key")},
+       wifiInfo(shellName, "WPAWPA2", "TKIP/AES", "secret key")},
       {"anything else", "Office", 5, false, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -94,7 +87,7 @@ TEST(VTWiFiInfoOfMac, AcceptsAnAccessPointHostAndAnInformedAddress) {
   wifi.host.ipv4Method = "inform";
   VTWiFiInfoOfMac mac;
   EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
-            info("Home", "WPAWPA2", "TKIP/AES", "secret key"));
+            wifiInfo("Home", "WPAWPA2", "TKIP/AES", "secret key"));
 }
 
 TEST(VTWiFiInfoOfMac, TheChosenServiceFillsTheFields) {
@@ -126,7 +119,7 @@ TEST(VTWiFiInfoOfMac, AESIsLookedUpForTheCurrentBSSIDInItsFullForm) {
   wifi.host.accessPoints.pop_back();  // only the other access point is left in sight
   EXPECT_FALSE(mac.isAESEncryptionWithWPAApSSID("Wpa", kBSSID));
   EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
-            info("Wpa", "WPAWPA2", "TKIP/AES", "secret key"));
+            wifiInfo("Wpa", "WPAWPA2", "TKIP/AES", "secret key"));
 }
 
 TEST(VTWiFiInfoOfMac, AFailedScanMeansNoAES) {
@@ -135,13 +128,13 @@ TEST(VTWiFiInfoOfMac, AFailedScanMeansNoAES) {
   wifi.scanFails = true;
   VTWiFiInfoOfMac mac;
   EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
-            info("Wpa", "WPAWPA2", "TKIP/AES", "secret key"));
+            wifiInfo("Wpa", "WPAWPA2", "TKIP/AES", "secret key"));
   EXPECT_EQ(wifi.scans, 1);
 }
 
 TEST(VTWiFiInfoOfMac, TheDictionaryIsNeverPartial) {
   EXPECT_EQ(VTWiFiInfoOfMac::getWiFiInfoDictonaryWithInformations("a", "k", "open", "WEP"),
-            info("a", "open", "WEP", "k"));
+            wifiInfo("a", "open", "WEP", "k"));
   EXPECT_EQ(VTWiFiInfoOfMac::getWiFiInfoDictonaryWithInformations("a", std::nullopt, "open", "WEP"),
             std::nullopt);
   EXPECT_EQ(VTWiFiInfoOfMac::getWiFiInfoDictonaryWithInformations(std::nullopt, "k", "open", "WEP"),
@@ -151,7 +144,7 @@ TEST(VTWiFiInfoOfMac, TheDictionaryIsNeverPartial) {
   onNetwork(wifi, "Home", 4);
   VTWiFiInfoOfMac mac;
   EXPECT_EQ(mac.getWiFiInfoDictonaryWithNetworkDeviceName("wlan0", "Wi-Fi", "Home", kBSSID, "Other"),
-            info("Other", "WPAWPA2", "TKIP/AES", "secret key"));
+            wifiInfo("Other", "WPAWPA2", "TKIP/AES", "secret key"));
   EXPECT_EQ(mac.getWiFiInfoDictonaryWithNetworkDeviceName("wlan0", "Wi-Fi", "Home", kBSSID,
                                                           std::nullopt),
             std::nullopt);

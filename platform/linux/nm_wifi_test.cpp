@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nm_stand_in.h"
+#include "wifi/testing/wifi_info.h"
 #include "wifi/wifi_info_of_mac.h"
 
 namespace vt::platform {
@@ -28,14 +29,6 @@ Data bytes(const std::string& text) {
   return Data(text.begin(), text.end());
 }
 
-Dict info(const std::string& ssid, const std::string& authentication,
-          const std::string& encryption, const std::string& key) {
-  return Dict{{"SSID", ssid},
-              {"Authentication", authentication},
-              {"Encryption", encryption},
-              {"KeyMaterial", key}};
-}
-
 TEST(NMWiFi, ClassifiesTheActiveNetworkAsTheWizardsOfferIt) {
   struct Case {
     const char* name;
@@ -47,17 +40,18 @@ TEST(NMWiFi, ClassifiesTheActiveNetworkAsTheWizardsOfferIt) {
   const std::map<std::string, std::string> psk{{"psk", "home key"}};
   const Case cases[] = {
       {"WPA2 gives TKIP/AES, never AES alone", kPrivacy, 0, kPSK | kCCMP,
-       {"Home", "Home", "wpa-psk", psk}, info("Home", "WPAWPA2", "TKIP/AES", "home key")},
+       {"Home", "Home", "wpa-psk", psk}, wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key")},
       {"WPA with CCMP gives AES", kPrivacy, kPSK | kCCMP | kTKIP, 0,
-       {"Home", "Home", "wpa-psk", psk}, info("Home", "WPAWPA2", "AES", "home key")},
+       {"Home", "Home", "wpa-psk", psk}, wifiInfo("Home", "WPAWPA2", "AES", "home key")},
       {"WPA with TKIP only", kPrivacy, kPSK | kTKIP, 0, {"Home", "Home", "wpa-psk", psk},
-       info("Home", "WPAWPA2", "TKIP/AES", "home key")},
+       wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key")},
       {"WPA and WPA2", kPrivacy, kPSK | kTKIP, kPSK | kCCMP, {"Home", "Home", "wpa-psk", psk},
-       info("Home", "WPAWPA2", "TKIP/AES", "home key")},
-      {"open gives an empty key", 0, 0, 0, {"Cafe", "Cafe", "", {}}, info("Cafe", "open", "none", "")},
+       wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key")},
+      {"open gives an empty key", 0, 0, 0, {"Cafe", "Cafe", "", {}},
+       wifiInfo("Cafe", "open", "none", "")},
       {"WEP gives the key of the transmit index", kPrivacy, 0, 0,
        {"Old", "Old", "none", {{"wep-key0", "wrong"}, {"wep-key1", "abcde"}}, "auto", 1},
-       info("Old", "open", "WEP", "abcde")},
+       wifiInfo("Old", "open", "WEP", "abcde")},
       {"WPA3 (SAE) gives none", kPrivacy, 0, NM_802_11_AP_SEC_KEY_MGMT_SAE | kCCMP,
        {"New", "New", "sae", psk}, std::nullopt},
       {"enterprise gives none", kPrivacy, 0, NM_802_11_AP_SEC_KEY_MGMT_802_1X | kCCMP,
@@ -70,7 +64,7 @@ TEST(NMWiFi, ClassifiesTheActiveNetworkAsTheWizardsOfferIt) {
       {"an ad-hoc interface gives none", kPrivacy, 0, kPSK | kCCMP,
        {"Home", "Home", "wpa-psk", psk}, std::nullopt, 1},
       {"an access-point interface counts", kPrivacy, 0, kPSK | kCCMP,
-       {"Home", "Home", "wpa-psk", psk}, info("Home", "WPAWPA2", "TKIP/AES", "home key"), 3},
+       {"Home", "Home", "wpa-psk", psk}, wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key"), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +119,7 @@ TEST(NMWiFi, ServicesComePrimaryFirstWithTheirAddresses) {
 
   VTWiFiInfoOfMac mac;
   EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
-            info("Office", "WPAWPA2", "TKIP/AES", "office key"));
+            wifiInfo("Office", "WPAWPA2", "TKIP/AES", "office key"));
   EXPECT_EQ(mac.networkDeviceName, "wlan1");
   EXPECT_EQ(mac.networkIPAddress, "10.1.2.3");
   EXPECT_EQ(mac.networkRouterAdress, "10.1.0.1");

@@ -2,6 +2,7 @@
 
 #include "usbwizard/screens/key_checks.h"
 #include "usbwizard/screens/network_list.h"
+#include "wifi/testing/wifi_info.h"
 
 namespace vt {
 namespace {
@@ -25,11 +26,6 @@ Array scan(std::vector<Dict> networks, const std::string& auth = "7") {
   Array list{Value(Dict{{"Auth", auth}, {"458971.2", "00-80-77-01-02-03"}, {"459333", "1"}})};
   for (Dict& d : networks) list.emplace_back(std::move(d));
   return list;
-}
-
-Dict macInfo(const std::string& ssid, const std::string& auth, const std::string& enc,
-             const std::string& key) {
-  return Dict{{"SSID", ssid}, {"Authentication", auth}, {"Encryption", enc}, {"KeyMaterial", key}};
 }
 
 TEST(TAVONetworkList, ListsEachNetworkOnceAndNeverTheSetupNetwork) {
@@ -99,17 +95,17 @@ TEST(TAVONetworkList, ComputerSettingsAreReadOnceAndOfferedWhenValid) {
     bool valid;
   };
   const Case cases[] = {
-      {macInfo("Home", "WPAWPA2", "AES", "passphrase"), true},
-      {macInfo("Home", "WPAWPA2", "TKIP/AES", std::string(64, 'a')), true},
-      {macInfo("Home", "WPAWPA2", "AES", std::string(64, 'g')), false},
-      {macInfo("Home", "WPAWPA2", "AES", "short"), false},
-      {macInfo("Home", "open", "WEP", "abcde"), true},
-      {macInfo("Home", "shared", "WEP", "abcdefghij"), false},
-      {macInfo("Home", "open", "none", ""), true},
-      {macInfo("", "open", "none", ""), false},
-      {macInfo("H\xc3\xa9me", "open", "none", ""), false},
-      {macInfo("Home", "WPA3", "AES", "passphrase"), false},
-      {macInfo("Home", "open", "GCMP", ""), false},
+      {wifiInfo("Home", "WPAWPA2", "AES", "passphrase"), true},
+      {wifiInfo("Home", "WPAWPA2", "TKIP/AES", std::string(64, 'a')), true},
+      {wifiInfo("Home", "WPAWPA2", "AES", std::string(64, 'g')), false},
+      {wifiInfo("Home", "WPAWPA2", "AES", "short"), false},
+      {wifiInfo("Home", "open", "WEP", "abcde"), true},
+      {wifiInfo("Home", "shared", "WEP", "abcdefghij"), false},
+      {wifiInfo("Home", "open", "none", ""), true},
+      {wifiInfo("", "open", "none", ""), false},
+      {wifiInfo("H\xc3\xa9me", "open", "none", ""), false},
+      {wifiInfo("Home", "WPA3", "AES", "passphrase"), false},
+      {wifiInfo("Home", "open", "GCMP", ""), false},
   };
   for (const Case& c : cases) {
     TAVOSettingInfo settings;
