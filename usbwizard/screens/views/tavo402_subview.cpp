@@ -8,6 +8,7 @@
 
 #include "usbwizard/model/setting_info.h"
 #include "usbwizard/screens/views/screen_page.h"
+#include "usbwizard/window/tavo_text_field.h"
 
 namespace vt {
 namespace {
@@ -40,7 +41,7 @@ QWidget* TAVO402Subview::buildView() {
     grid->addWidget(mLabels[line], static_cast<int>(line), 1);
     for (std::size_t octet = 0; octet < 4; ++octet) {
       const std::size_t field = line * 4 + octet;
-      auto* edit = new QLineEdit(w);
+      auto* edit = new TAVOTextField(w);
       edit->setObjectName(QString("%1%2").arg(kFieldNames[line]).arg(octet + 1));
       edit->setValidator(new QRegularExpressionValidator(digits, edit));
       edit->setMaxLength(3);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -321,6 +322,16 @@ TEST_F(TAVOScreensTest, KeyScreenChecksTheKeyAndLimitsWhatIsTyped) {
   EXPECT_EQ(field->text(), QString(62, 'k'));
   QTest::keyClicks(field, "!");
   EXPECT_EQ(field->text(), QString(62, 'k') + "!");
+
+  // Pasting over a selection: judged by what it inserts.
+  field->setText("abcdef");
+  for (const auto& [pasted, after] :
+       {std::pair<QString, QString>{QString::fromUtf8("X\xc3\xa9"), "abcdef"}, {"XY", "abXYef"}}) {
+    QGuiApplication::clipboard()->setText(pasted);
+    field->setSelection(2, 2);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), after) << pasted.toStdString();
+  }
 
   // The stored key is shown again when the screen is entered again.
   window.settings.userSettings.networkKey = "kept key";
