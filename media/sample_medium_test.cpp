@@ -1,10 +1,19 @@
 // The staged sample medium, read through `vtdiag catalog` as support staff would read it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <thread>
 
 #include "foundation/files.h"
 #include "foundation/plist.h"
 #include "foundation/process.h"
+#include "foundation/test_folder.h"
 
 namespace vt {
 namespace {
@@ -96,6 +105,90 @@ TEST(SampleMedium, BundlesAndResources) {
   }
   Dict english = readPlistDict(kMedium + "/LumoraOSX/Resources/en.lproj/Localizable.plist");
   EXPECT_EQ(english.text("BTN_CLOSE"), "Close");
+}
+
+// The keys of a desktop entry's [Desktop Entry] group, their values' escapes undone.
+std::map<std::string, std::string> desktopEntry(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  bool inGroup = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("[")) inGroup = line == "[Desktop Entry]";
+    std::size_t equals = line.find('=');
+    if (!inGroup || line.starts_with("#") || equals == std::string::npos) continue;
+    std::string value;
+    for (std::size_t i = equals + 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        char next = line[++i];
+        value += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
+      } else {
+        value += line[i];
+      }
+    }
+    keys[line.substr(0, equals)] = value;
+  }
+  return keys;
+}
+
+// An Exec value split into its arguments as a launcher splits it (double quotes, and inside
+// them backslash before a quote, backtick, dollar sign or backslash), "%k" replaced by the entry.
+std::vector<std::string> execArguments(const std::string& exec, const std::string& entryPath) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (std::size_t i = 0; i < exec.size(); ++i) {
+    char c = exec[i];
+    if (quoted && c == '\\' && i + 1 < exec.size()) {
+      current += exec[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) arguments.push_back(current == "%k" ? entryPath : current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) arguments.push_back(current == "%k" ? entryPath : current);
+  return arguments;
+}
+
+TEST(SampleMedium, TheDesktopEntryStartsTheAssistantFromWhereTheMediumIs) {
+  std::string entryPath = kMedium + "/LumoraOSX.desktop";
+  std::optional<std::string> text = readFile(entryPath);
+  ASSERT_TRUE(text);
+  std::map<std::string, std::string> entry = desktopEntry(*text);
+  EXPECT_EQ(entry["Type"], "Application");
+  EXPECT_EQ(entry["Name"], "LumoraOSX");
+  EXPECT_FALSE(entry["Icon"].empty());
+  EXPECT_EQ(entry["Terminal"], "false");
+  std::vector<std::string> arguments = execArguments(entry["Exec"], entryPath);
+  ASSERT_FALSE(arguments.empty());
+
+  // Started as a file manager starts it, with the user's folders of the test's own.
+  TestFolder home;
+  setenv("HOME", home.root().c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", home.root().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::optional<pid_t> pid = startProcess(
+      arguments.front(), std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  ASSERT_TRUE(pid);
+  std::string program;
+  for (int i = 0; i < 200 && program != resolvedPath(kMedium + "/LumoraOSX/LumoraOSX"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char target[4096];
+    ssize_t n = readlink(("/proc/" + std::to_string(*pid) + "/exe").c_str(), target, sizeof target);
+    program = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+  }
+  EXPECT_EQ(program, resolvedPath(kMedium + "/LumoraOSX/LumoraOSX"))
+      << testing::PrintToString(arguments);
+  kill(*pid, SIGKILL);
+  waitProcess(*pid);
 }
 
 TEST(SampleMedium, BadArgumentsExitWithTwo) {

@@ -63,6 +63,8 @@ std::optional<AssistantRun::State> AssistantRun::state() const {
   s.nextEnabled = reply->boolean("NextEnabled");
   s.searchWaiting = reply->boolean("SearchWaiting");
   s.skyloomRunning = reply->boolean("SkyloomRunning");
+  s.busy = reply->boolean("Busy");
+  s.coverText = reply->text("CoverText");
   s.printQueueText = reply->text("PrintQueueText");
   if (const Array* rows = reply->array("DeviceRows")) {
     for (const Value& v : *rows)
@@ -118,6 +120,18 @@ bool AssistantRun::grab(const std::string& path) {
   return request("Grab", Dict{{"Path", path}});
 }
 
+bool AssistantRun::showAbout() {
+  return request("ShowAbout");
+}
+
+bool AssistantRun::grabModal(const std::string& path) {
+  return request("GrabModal", Dict{{"Path", path}});
+}
+
+bool AssistantRun::closeModal() {
+  return request("CloseModal");
+}
+
 void AssistantRun::answerAlertsWith(std::optional<std::string> buttonText) {
   Dict arguments;
   if (buttonText) arguments.set("Button", *buttonText);
@@ -152,6 +166,16 @@ void AssistantRun::setFirmwareAnswer(std::string xml, Duration delay) {
 
 void AssistantRun::setWirelessWizardStatus(int status) {
   writeFileAtomically(mediumPath("Utilities/Skyloom/status"), std::to_string(status));
+}
+
+void AssistantRun::holdWirelessWizard() {
+  std::error_code error;
+  std::filesystem::remove(mediumPath("Utilities/Skyloom/release"), error);
+  writeFileAtomically(mediumPath("Utilities/Skyloom/hold"), "");
+}
+
+void AssistantRun::releaseWirelessWizard() {
+  writeFileAtomically(mediumPath("Utilities/Skyloom/release"), "");
 }
 
 std::vector<std::string> AssistantRun::wirelessWizardArguments() const {

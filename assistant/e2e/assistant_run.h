@@ -39,6 +39,8 @@ class AssistantRun {
     bool nextEnabled = false;
     bool searchWaiting = false;
     bool skyloomRunning = false;
+    bool busy = false;      // a wait of the App Store step or the installer runs
+    std::string coverText;  // shown in place of the screen while the installer or wizard runs
     std::vector<std::string> deviceRows;
     std::string printQueueText;  // the completion screen's print-queue sentence; empty when hidden
   };
@@ -64,6 +66,10 @@ class AssistantRun {
   bool chooseDevice(const std::string& shownName);
   // A picture of the main window, as PNG.
   bool grab(const std::string& path);
+  // The application menu's About item; a picture of the modal window in front, and closing it.
+  bool showAbout();
+  bool grabModal(const std::string& path);
+  bool closeModal();
   // Alerts and sheets are answered by the button with this text (the first one by default);
   // every alert shown is kept: its message, a line end and its informative text.
   void answerAlertsWith(std::optional<std::string> buttonText);
@@ -84,6 +90,9 @@ class AssistantRun {
   void setFirmwareAnswer(std::string xml, Duration delay = Duration(0));
   // The wireless wizard's stand-in answers with this status; its arguments, one a line.
   void setWirelessWizardStatus(int status);
+  // The stand-in waits, once started, until it is released.
+  void holdWirelessWizard();
+  void releaseWirelessWizard();
   std::vector<std::string> wirelessWizardArguments() const;
 
  private:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -194,6 +195,7 @@ void LumoraOSXAppDelegate::buildWindows() {
 void LumoraOSXAppDelegate::buildMenus() {
   QMenu* app = window_.menuBar()->addMenu("LumoraOSX");
   QAction* about = app->addAction("About");
+  about->setObjectName("aboutMenuItem");
   QObject::connect(about, &QAction::triggered, this, [this] { showAbout(); });
   // Hide minimizes: the taskbar keeps the window and brings it back.
   QObject::connect(app->addAction("Hide"), &QAction::triggered, this,
@@ -214,6 +216,9 @@ void LumoraOSXAppDelegate::awakeFromNib() {
   std::string title = bundleName();
   if (VTTestControllerClient::isTesting()) title = fillPlaceholders("%@ [Test Mode]", {title});
   window_.setWindowTitle(qtext(title));
+  // The program's own icon, for all its windows, the taskbar and the About box.
+  std::string icon = Bundle::main().pathForResource("LumoraOSX", "png");
+  if (!icon.empty()) QApplication::setWindowIcon(QIcon(qtext(icon)));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     window_.adjustSize();
     window_.move(screen->availableGeometry().center() - window_.rect().center());
@@ -636,16 +641,22 @@ void LumoraOSXAppDelegate::showAppStoreView() {
   if (flow_.device() && flow_.catalog().boolean(kCatalogSupportFirmUpdateTool)) {
     dispatchBackground(
         [state = firmUpdateURL_, device = *flow_.device(), query = services_.shouldFirmUpdate] {
-          std::optional<std::string> url = query(device);
+          std::optional<FirmwareOffer> offer = query(device);
           std::lock_guard<std::mutex> g(state->mutex);
-          state->url = std::move(url);
+          state->offer = std::move(offer);
         });
   }
 }
 
-std::optional<std::string> LumoraOSXAppDelegate::firmUpdateURL() const {
+std::optional<FirmwareOffer> LumoraOSXAppDelegate::firmwareOffer() const {
   std::lock_guard<std::mutex> g(firmUpdateURL_->mutex);
-  return firmUpdateURL_->url;
+  return firmUpdateURL_->offer;
+}
+
+std::optional<std::string> LumoraOSXAppDelegate::firmUpdateURL() const {
+  std::optional<FirmwareOffer> offer = firmwareOffer();
+  if (!offer) return std::nullopt;
+  return offer->toolURL;
 }
 
 void LumoraOSXAppDelegate::changeViewBySupportFirmUpdate() {
@@ -654,7 +665,7 @@ void LumoraOSXAppDelegate::changeViewBySupportFirmUpdate() {
         for (int cycle = 0; cycle < AssistantFlow::kFirmwareWaits; ++cycle) {
           {
             std::lock_guard<std::mutex> g(state->mutex);
-            if (!state->url || !state->url->empty()) return;
+            if (!state->offer || !state->offer->toolURL.empty()) return;
           }
           clock().sleepFor(seconds(1));
         }
@@ -671,7 +682,7 @@ void LumoraOSXAppDelegate::showZEBLogSettingView() {
 void LumoraOSXAppDelegate::showFirmUpdateView() {
   replaceMainView(kFirmUpdateView);
   if (auto* view = screenAs<FirmUpdateView>(currentScreen(), kFirmUpdateView)) {
-    view->setDownloadURL(firmUpdateURL().value_or(""));
+    view->setFirmwareOffer(firmwareOffer().value_or(FirmwareOffer()));
   }
 }
 
@@ -778,6 +789,8 @@ void LumoraOSXAppDelegate::performInstallDevice() {
 
 void LumoraOSXAppDelegate::cover(const std::string& message) {
   coverPage_->setText(qtext(message));
+  // The text takes the screen's place at its size: the window neither shrinks nor jumps.
+  coverPage_->setMinimumSize(mainView_->size());
   mainView_->hide();
   coverPage_->show();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assistant/catalog/vt_installer_info.h"
+#include "assistant/firmware/firmware_offer.h"
 #include "assistant/navigator/assistant_flow.h"
 #include "assistant/screens/choose_device_view.h"
 #include "assistant/screens/screen.h"
@@ -34,8 +35,9 @@ class LumoraOSXAppDelegate : public QObject {
   // What the navigator calls on parts that stand outside it. The defaults are the real ones;
   // tests replace them.
   struct Services {
-    // The firmware query of the App Store step (a download address, the empty text or none).
-    std::function<std::optional<std::string>(const Dict& device)> shouldFirmUpdate;
+    // The firmware query of the App Store step (the offer, whose download address is empty when
+    // none is offered, or none when the query failed).
+    std::function<std::optional<FirmwareOffer>(const Dict& device)> shouldFirmUpdate;
     // Reads the device-log service state into zebDeviceInitStatus().
     std::function<void(const Dict& device)> getZEBViewDeviceInitStatus;
     std::function<int(const Dict& device, bool& connectionError)> getZEBOpeHistorySetting;
@@ -145,6 +147,7 @@ class LumoraOSXAppDelegate : public QObject {
   void buildMenus();
   void afterSkyloom(int status);
   std::optional<std::string> firmUpdateURL() const;
+  std::optional<FirmwareOffer> firmwareOffer() const;
   // Carries out a step of the flow.
   void perform(const FlowStep& step);
   void showScreen(const FlowStep& step);
@@ -178,11 +181,11 @@ class LumoraOSXAppDelegate : public QObject {
   std::atomic<bool> canWindowClose_{true};
   VTInstallerInfo mVTInstallerInfo;
   AssistantFlow flow_;
-  // firmUpdateURL: written by the background query, read by the main thread; the empty text
-  // while not yet known. Shared so that a late answer never outlives its owner.
+  // The firmware offer: written by the background query, read by the main thread; an empty
+  // address while not yet known. Shared so that a late answer never outlives its owner.
   struct FirmUpdateURL {
     std::mutex mutex;
-    std::optional<std::string> url = std::string();
+    std::optional<FirmwareOffer> offer = FirmwareOffer();
   };
   std::shared_ptr<FirmUpdateURL> firmUpdateURL_ = std::make_shared<FirmUpdateURL>();
   // The chosen machine's print queue once the driver package has installed; the completion

@@ -261,8 +261,11 @@ TEST_F(NavigatorTest, WhileTheInstallerRunsTheWindowSaysSoAndRefusesInput) {
   nav->window().show();
   settle(*nav);
   nav->rightMostButtonClicked();  // the device screen, without a device
+  QSize screenSize = nav->window().size();
   nav->rightMostButtonClicked();  // the App Store screen: the installer starts 0.5 s later
   EXPECT_EQ(nav->coverText().toStdString(), "Installing the driver package\u2026");
+  QApplication::processEvents();  // the layout settles
+  EXPECT_EQ(nav->window().size(), screenSize);  // the text takes the screen's place, not less
   for (int i = 0; i < 400 && !installing; ++i) RunLoop::main().runFor(milliseconds(5));
   ASSERT_TRUE(installing);
   EXPECT_TRUE(nav->window().isVisible());
@@ -541,6 +544,13 @@ TEST_F(NavigatorTest, TheMainWindowHasAFixedSizeAndTheMobileWindowOpensOverIt) {
                 .manhattanLength(),
             4);
   nav->closeMobileSetupView();
+}
+
+TEST_F(NavigatorTest, TheWindowsCarryTheProgramsOwnIcon) {
+  writeMedium(Dict{{"Vantrel PX-1", interfaces(true, false, false)}});
+  auto nav = start();
+  settle(*nav);
+  EXPECT_TRUE(nav->window().windowIcon().availableSizes().contains(QSize(256, 256)));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "assistant/navigator/navigator_test_control.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -65,6 +67,8 @@ void addNavigatorRequests(gui::TestControl& tc, LumoraOSXAppDelegate& nav) {
                 {"NextEnabled", nav.rightMostButton()->isEnabled()},
                 {"SearchWaiting", nav.searchWaiting()},
                 {"SkyloomRunning", nav.skyloomRunning()},
+                {"Busy", nav.busy()},
+                {"CoverText", nav.coverText().toStdString()},
                 {"DeviceRows", std::move(rows)}};
   });
   tc.handle("ClickNext", [&nav](const Dict&) {
@@ -103,6 +107,26 @@ void addNavigatorRequests(gui::TestControl& tc, LumoraOSXAppDelegate& nav) {
   });
   tc.handle("Grab", [&nav](const Dict& r) {
     return done(nav.window().grab().save(QString::fromStdString(r.text("Path"))));
+  });
+  // The About item of the application menu, chosen as the user chooses it.
+  tc.handle("ShowAbout", [&nav](const Dict&) {
+    auto* about = nav.window().findChild<QAction*>("aboutMenuItem");
+    if (about) {
+      RunLoop::main().post([about = QPointer<QAction>(about)] {
+        if (about) about->trigger();
+      });
+    }
+    return done(about != nullptr);
+  });
+  // The modal window in front (the About box), photographed and closed.
+  tc.handle("GrabModal", [](const Dict& r) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return done(modal && modal->grab().save(QString::fromStdString(r.text("Path"))));
+  });
+  tc.handle("CloseModal", [](const Dict&) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal) modal->close();
+    return done(modal != nullptr);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "assistant/screens/firm_update_view.h"
 
+#include <QLocale>
+#include <QStringList>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -36,20 +38,31 @@ FirmUpdateView::~FirmUpdateView() {
   if (urlDownload_) urlDownload_->cacelDownload();
 }
 
-std::optional<std::string> FirmUpdateView::shouldFirmUpdate(const Dict& device) {
+std::optional<FirmwareOffer> FirmUpdateView::shouldFirmUpdate(const Dict& device) {
   return shouldFirmUpdate(device, readURLSettings());
 }
 
-std::optional<std::string> FirmUpdateView::shouldFirmUpdate(const Dict& device,
-                                                            const Dict& urlSettings) {
+std::optional<FirmwareOffer> FirmUpdateView::shouldFirmUpdate(const Dict& device,
+                                                              const Dict& urlSettings) {
   VTFirmUpdateCheckController controller(urlSettings);
-  return controller.getNewFirmUpdateToolPath(device);
+  std::optional<std::string> url = controller.getNewFirmUpdateToolPath(device);
+  if (!url) return std::nullopt;
+  return firmwareOfferFromRows(*url, controller.requestInfo(), controller.responseInfo());
+}
+
+void FirmUpdateView::setFirmwareOffer(const FirmwareOffer& offer) {
+  offer_ = offer;
+  downloadURL_ = offer.toolURL;
+  drawRect();
 }
 
 void FirmUpdateView::awakeFromNib() {
   updateFirmwareTitle_ = outlet<QLabel>("updateFirmwareTitle");
   updateFirmwareDescription_ = outlet<QLabel>("updateFirmwareDescription");
+  firmwareVersions_ = outlet<QLabel>("firmwareVersions");
   downloadProgress_ = outlet<QProgressBar>("downloadProgress");
+  downloadBytes_ = outlet<QLabel>("downloadBytes");
+  if (downloadBytes_) downloadBytes_->hide();
   supportButton_ = outlet<QPushButton>("supportButton");
   if (downloadProgress_) {
     downloadProgress_->setRange(0, 100);
@@ -75,11 +88,56 @@ void FirmUpdateView::drawRect() {
     updateFirmwareDescription_->setText(gui::localizedQString("INST_TXT_ALERT_FIRMUPDATE_DESC", "Update Firmware"));
   }
   if (supportButton_) supportButton_->setText(gui::localizedQString("BTN_UPDATE", "Update"));
+  if (firmwareVersions_) {
+    QString versions = versionsText();
+    firmwareVersions_->setText(versions);
+    firmwareVersions_->setVisible(!versions.isEmpty());
+  }
+}
+
+QString FirmUpdateView::versionsText() const {
+  QStringList lines;
+  if (!offer_.currentVersion.empty()) {
+    lines << gui::qtext(fillPlaceholders(
+        gui::localizedString("INST_TXT_FIRMUPDATE_CURRENT_VERSION", "Firmware of the machine: %@"),
+        {offer_.currentVersion}));
+  }
+  if (!offer_.offeredVersion.empty()) {
+    lines << gui::qtext(fillPlaceholders(
+        gui::localizedString("INST_TXT_FIRMUPDATE_OFFERED_VERSION", "Firmware offered: %@"),
+        {offer_.offeredVersion}));
+  }
+  return lines.join('\n');
+}
+
+void FirmUpdateView::showReceivedBytes(std::uint64_t received, std::int64_t total) {
+  if (!downloadBytes_) return;
+  auto size = [](std::uint64_t bytes) {
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat)
+        .toStdString();
+  };
+  std::string text;
+  if (total > 0) {
+    text = fillPlaceholders(
+        gui::localizedString("INST_TXT_FIRMUPDATE_RECEIVED_OF_TOTAL", "%@ of %@ received"),
+        {size(received), size(static_cast<std::uint64_t>(total))});
+  } else {
+    text = fillPlaceholders(gui::localizedString("INST_TXT_FIRMUPDATE_RECEIVED", "%@ received"),
+                            {size(received)});
+  }
+  downloadBytes_->setText(gui::qtext(text));
+  downloadBytes_->show();
+}
+
+void FirmUpdateView::hideProgress() {
+  if (downloadProgress_) downloadProgress_->hide();
+  if (downloadBytes_) downloadBytes_->hide();
 }
 
 void FirmUpdateView::launchBrowser() {
   post(kNotificationNextButtonDisable);
   if (downloadProgress_) downloadProgress_->show();
+  showReceivedBytes(0, 0);
   if (supportButton_) supportButton_->setEnabled(false);
   updatePressed_ = true;
   sendLog();
@@ -96,6 +154,7 @@ void FirmUpdateView::launchBrowser() {
 
 void FirmUpdateView::updateProgress(float percentage) {
   if (downloadProgress_) downloadProgress_->setValue(static_cast<int>(percentage));
+  if (urlDownload_) showReceivedBytes(urlDownload_->receivedBytes(), urlDownload_->totalBytes());
 }
 
 void FirmUpdateView::after(Duration delay, RunLoop::Task task) {
@@ -123,7 +182,7 @@ void FirmUpdateView::openPackage(const std::string& imagePath) {
     return;
   }
   post(kNotificationNextButtonEnable);
-  if (downloadProgress_) downloadProgress_->hide();
+  hideProgress();
 }
 
 void FirmUpdateView::downloadFailWithError(const VTURLDownloadError& error) {
@@ -152,10 +211,8 @@ void FirmUpdateView::showFailureSheet(const std::string& description) {
   alert.buttons = {gui::localizedString("BTN_OK", "OK")};
   gui::beginSheet(alert, window(), nullptr);
   if (supportButton_) supportButton_->setEnabled(true);
-  if (downloadProgress_) {
-    downloadProgress_->hide();
-    downloadProgress_->setValue(0);
-  }
+  hideProgress();
+  if (downloadProgress_) downloadProgress_->setValue(0);
   post(kNotificationNextButtonEnable);
 }
 

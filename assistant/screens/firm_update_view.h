@@ -3,16 +3,19 @@
 // chosen machine. Update downloads the tool's image with a progress bar straight into its file
 // in the Downloads folder, mounts it, runs the package it holds in the package installer and
 // unmounts it; a failure (a full disk among them, said as such) shows a sheet and lets the user
-// try again. Next stays disabled meanwhile.
+// try again. Next stays disabled meanwhile. The screen names the machine's firmware version and
+// the one offered, and the download shows the bytes received of the total.
 // The class also holds the entry of the firmware query, shouldFirmUpdate.
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "assistant/firmware/firmware_offer.h"
 #include "assistant/firmware/vt_url_download.h"
 #include "assistant/screens/screen.h"
 #include "foundation/run_loop.h"
@@ -28,11 +31,14 @@ class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
 
   // The firmware query for the machine of a device record, with the assistant's URL settings:
   // the tool's download address, the empty text when none is offered, none when it failed.
-  static std::optional<std::string> shouldFirmUpdate(const Dict& device);
-  static std::optional<std::string> shouldFirmUpdate(const Dict& device, const Dict& urlSettings);
+  // With the offer: the tool's address (empty when none is offered) and the versions.
+  static std::optional<FirmwareOffer> shouldFirmUpdate(const Dict& device);
+  static std::optional<FirmwareOffer> shouldFirmUpdate(const Dict& device, const Dict& urlSettings);
 
   void setDownloadURL(std::string url) { downloadURL_ = std::move(url); }
   const std::string& downloadURL() const { return downloadURL_; }
+  // The download address and the two versions the screen names.
+  void setFirmwareOffer(const FirmwareOffer& offer);
 
   // Sets the texts of title, description and Update button.
   void drawRect();
@@ -55,14 +61,21 @@ class FirmUpdateView : public Screen, public VTURLDownloadDelegate {
 
  private:
   void after(Duration delay, RunLoop::Task task);
+  QString versionsText() const;
+  // The bytes received of the total, below the progress bar.
+  void showReceivedBytes(std::uint64_t received, std::int64_t total);
+  void hideProgress();
   // The failure's explanation, from the string table.
   void showFailureSheet(const std::string& description);
 
   QLabel* updateFirmwareTitle_ = nullptr;
   QLabel* updateFirmwareDescription_ = nullptr;
+  QLabel* firmwareVersions_ = nullptr;
   QProgressBar* downloadProgress_ = nullptr;
+  QLabel* downloadBytes_ = nullptr;
   QPushButton* supportButton_ = nullptr;
   std::string downloadURL_;
+  FirmwareOffer offer_;
   std::unique_ptr<VTURLDownload> urlDownload_;
   std::optional<RunLoop::TimerId> timer_;
   bool updatePressed_ = false;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -18,6 +19,7 @@
 #include "foundation/files.h"
 #include "foundation/notification_center.h"
 #include "foundation/path.h"
+#include "foundation/placeholders.h"
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
@@ -35,6 +37,31 @@ class FirmUpdateViewTest : public ::testing::Test {
     server.server().Get("/tool/FWUpdate.dmg", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(200000, 'd'), "application/octet-stream");
     });
+    // Half the tool, then a pause until the test lets the rest go; announced or not.
+    for (bool announced : {true, false}) {
+      server.server().Get(announced ? "/tool/Paused.dmg" : "/tool/Unannounced.dmg",
+                          [this, announced](const httplib::Request&, httplib::Response& res) {
+                            auto provider = [this](size_t offset, httplib::DataSink& sink) {
+                              if (offset == kToolBytes) {
+                                sink.done();
+                                return true;
+                              }
+                              if (offset == kToolBytes / 2) server.hold();
+                              std::string half(kToolBytes / 2, 'p');
+                              return sink.write(half.data(), half.size());
+                            };
+                            if (announced) {
+                              res.set_content_provider(
+                                  kToolBytes, "application/octet-stream",
+                                  [provider](size_t offset, size_t, httplib::DataSink& sink) {
+                                    return provider(offset, sink);
+                                  });
+                            } else {
+                              res.set_chunked_content_provider("application/octet-stream",
+                                                               provider);
+                            }
+                          });
+    }
     server.server().Get("/tool/missing.dmg", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<html>not found</html>", "text/html");
@@ -64,6 +91,16 @@ class FirmUpdateViewTest : public ::testing::Test {
   }
   QPushButton* update() const { return view->findChild<QPushButton*>("supportButton"); }
   QProgressBar* progress() const { return view->findChild<QProgressBar*>("downloadProgress"); }
+
+  QLabel* label(const char* name) const { return view->findChild<QLabel*>(name); }
+  // Runs the main loop until the condition holds (at most 10 s).
+  static bool runUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000 && !condition(); ++i)
+      RunLoop::main().runFor(std::chrono::milliseconds(10));
+    return condition();
+  }
+
+  static constexpr std::size_t kToolBytes = 200000;
 
   // Presses Update and runs the main loop until Next is enabled again.
   void pressUpdateAndWait(const std::string& path) {
@@ -172,6 +209,64 @@ TEST_F(FirmUpdateViewTest, AFullDiskIsToldAsSuchAndLeavesNoFile) {
   EXPECT_TRUE(update()->isEnabled());
   view->clickCancel();  // the download's worker has ended
   EXPECT_TRUE(std::filesystem::is_empty(folder.path("home/Downloads")));
+}
+
+TEST_F(FirmUpdateViewTest, NamesTheMachinesVersionAndTheOneOffered) {
+  std::string machine = fillPlaceholders(text("INST_TXT_FIRMUPDATE_CURRENT_VERSION"), {"0.90"});
+  std::string offered = fillPlaceholders(text("INST_TXT_FIRMUPDATE_OFFERED_VERSION"), {"1.30"});
+  struct Case {
+    const char* name;
+    FirmwareOffer offer;
+    std::string shown;  // empty: the line is hidden
+  } cases[] = {
+      {"both known", {"https://h/tool/FWUpdate.dmg", "0.90", "1.30"}, machine + "\n" + offered},
+      {"only the offered one", {"https://h/tool/FWUpdate.dmg", "", "1.30"}, offered},
+      {"neither", {"https://h/tool/FWUpdate.dmg", "", ""}, ""},
+  };
+  for (const auto& c : cases) {
+    view->setFirmwareOffer(c.offer);
+    EXPECT_EQ(view->downloadURL(), c.offer.toolURL) << c.name;
+    EXPECT_EQ(label("firmwareVersions")->text().toStdString(), c.shown) << c.name;
+    EXPECT_EQ(label("firmwareVersions")->isHidden(), c.shown.empty()) << c.name;
+  }
+}
+
+TEST_F(FirmUpdateViewTest, TheDownloadShowsTheBytesReceivedOfTheTotal) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  std::string half = fillPlaceholders(text("INST_TXT_FIRMUPDATE_RECEIVED_OF_TOTAL"),
+                                      {"100.0 kB", "200.0 kB"});
+  std::string whole = fillPlaceholders(text("INST_TXT_FIRMUPDATE_RECEIVED_OF_TOTAL"),
+                                       {"200.0 kB", "200.0 kB"});
+  QLabel* bytes = label("downloadBytes");
+  EXPECT_TRUE(bytes->isHidden());
+  view->setDownloadURL(server.url("/tool/Paused.dmg"));
+  update()->click();
+  EXPECT_FALSE(bytes->isHidden());
+  EXPECT_TRUE(runUntil([&] { return bytes->text().toStdString() == half; }))
+      << bytes->text().toStdString();
+  EXPECT_EQ(progress()->value(), 50);
+  server.release();
+  EXPECT_TRUE(runUntil([&] { return progress()->value() == 100; }));
+  EXPECT_EQ(bytes->text().toStdString(), whole);
+  EXPECT_TRUE(runUntil([&] { return next.size() == 2; }));  // installed: progress put away
+  EXPECT_TRUE(bytes->isHidden());
+  EXPECT_TRUE(progress()->isHidden());
+
+  QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(FirmUpdateViewTest, WithoutAnAnnouncedLengthTheBytesReceivedSoFar) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QLabel* bytes = label("downloadBytes");
+  view->setDownloadURL(server.url("/tool/Unannounced.dmg"));
+  update()->click();
+  EXPECT_TRUE(runUntil([&] {
+    return bytes->text().toStdString() ==
+           fillPlaceholders(text("INST_TXT_FIRMUPDATE_RECEIVED"), {"100.0 kB"});
+  })) << bytes->text().toStdString();
+  server.release();
+  EXPECT_TRUE(runUntil([&] { return next.size() == 2; }));
+  QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(FirmUpdateViewTest, LeavingWithoutUpdateRecordsNothing) {
