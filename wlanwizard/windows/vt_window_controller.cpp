@@ -1,6 +1,7 @@
 #include "wlanwizard/windows/vt_window_controller.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QStackedLayout>
@@ -74,6 +75,7 @@ bool VTWindowController::loadWindow() {
   window_->setWindowFlag(Qt::Window);
   window_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   window_->setFixedSize(window_->size());
+  window_->installEventFilter(this);
   tavoCover_ = new QLabel(contentArea_);
   tavoCover_->setWordWrap(true);
   tavoCover_->setAlignment(Qt::AlignCenter);
@@ -268,6 +270,15 @@ void VTWindowController::closeWindow() {
   hiddenAllWindow();
   debugWindow_->hide();
   window_->close();
+}
+
+bool VTWindowController::eventFilter(QObject* watched, QEvent* event) {
+  // Closing the window ends the wizard; while TAVO runs for the machine it stays.
+  if (watched == window_ && event->type() == QEvent::Close && showsTAVORunning()) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void VTWindowController::showTAVORunning(bool running) {

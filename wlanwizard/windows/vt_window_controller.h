@@ -74,7 +74,8 @@ class VTWindowController : public QObject {
   // The exit-setup window's Exit button ends the program with the status held.
   void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
 
-  // While TAVO runs the window stays on screen, inactive, saying that TAVO is open.
+  // While TAVO runs the window stays on screen, inactive, saying that TAVO is open; it cannot
+  // be closed meanwhile.
   void showTAVORunning(bool running);
   bool showsTAVORunning() const { return tavoCover_->isVisible(); }
 
@@ -101,6 +102,9 @@ class VTWindowController : public QObject {
   QLabel* debugLabel() const { return debugLabel_; }
   // The separate window shown in place of the content (WA310, the exit-setup window), if any.
   int shownSeparateWindow() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   explicit VTWindowController(std::shared_ptr<VTWirelessWizInfo> info);

@@ -276,6 +276,9 @@ TEST_F(WindowControllerTest, WhileTAVORunsTheWindowStaysVisibleAndInactive) {
   EXPECT_FALSE(c->window()->isEnabled());
   EXPECT_TRUE(c->showsTAVORunning());
   EXPECT_FALSE(c->contentView()->isVisible());
+  // The window manager's close button does nothing meanwhile.
+  EXPECT_FALSE(c->window()->close());
+  EXPECT_TRUE(c->window()->isVisible());
   c->showWindow();
   EXPECT_TRUE(c->window()->isEnabled());
   EXPECT_FALSE(c->showsTAVORunning());
