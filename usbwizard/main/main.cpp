@@ -13,6 +13,7 @@
 #include "platform/simulator/platform_selection.h"
 #include "usbwizard/main/tavo_main_controller.h"
 #include "usbwizard/main/tavo_test_control.h"
+#include "usbwizard/screens/views/screen_factory.h"
 #include "wifi/wifi_info_of_mac.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     services.window.computerWiFiInformation = [] {
       return vt::VTWiFiInfoOfMac().getWiFiInformationForWLANAssistant();
     };
+    services.makeSubviews = vt::TAVOMakeSubviews;
     vt::TAVOMainController controller(arguments, services);
     running = &controller;
     // Only a bundle made for an end-to-end run has the test-control socket.

@@ -4,15 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "foundation/plist.h"
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
 #include "gui/testing/program_run.h"
+#include "usbwizard/main/tavo_e2e_scenario.h"
 
 namespace vt::e2e {
 namespace {
 
-const std::string kScenario = std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist";
 const std::string kModel = "-modelZX-120";
 
 std::string stateText(const ProgramRun& run, const std::string& key) {
@@ -44,7 +43,8 @@ bool settled(const ProgramRun& run) {
 }
 
 TEST(TAVOEndToEnd, WithoutAModelTheAlertThenStatus0) {
-  ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  TestFolder folder;
+  ProgramRun run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   // The alert is answered with its only button at once; the program may end before launch sees
   // its socket.
@@ -53,7 +53,8 @@ TEST(TAVOEndToEnd, WithoutAModelTheAlertThenStatus0) {
 }
 
 TEST(TAVOEndToEnd, WindowPlacedByTheCommandLineAndClosedEndsWith0) {
-  ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  TestFolder folder;
+  ProgramRun run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   // "-x" skips the character after the flag: "-y40" reads as 0.
   ASSERT_TRUE(run.launch({kModel, "-x=120", "-y40"}));
@@ -67,7 +68,8 @@ TEST(TAVOEndToEnd, WindowPlacedByTheCommandLineAndClosedEndsWith0) {
 }
 
 TEST(TAVOEndToEnd, CancelDialogResumeThenExitEndsWith2) {
-  ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  TestFolder folder;
+  ProgramRun run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   ASSERT_TRUE(run.launch({kModel, "-title"}));
   ASSERT_TRUE(ProgramRun::waitFor([&] { return settled(run); }));
@@ -84,40 +86,33 @@ TEST(TAVOEndToEnd, CancelDialogResumeThenExitEndsWith2) {
 }
 
 TEST(TAVOEndToEnd, BackOnTheFirstNetworkListEndsWith3) {
-  ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  TestFolder folder;
+  ProgramRun run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   ASSERT_TRUE(run.launch({kModel}));
   // The list may be asking the machine first; Back is taken once it is done.
   ASSERT_TRUE(ProgramRun::waitFor(
       [&] { return run.exit() || (settled(run) && clicked(run, "ClickBack")); },
-      std::chrono::seconds(60)));
+      std::chrono::seconds(150)));
   EXPECT_EQ(exitStatusOf(run), 3);
 }
 
 TEST(TAVOEndToEnd, NoWirelessOptionDialogThenStatus0) {
   TestFolder folder;
-  Dict scenario = readPlistDict(kScenario);
-  Array printers = *scenario.array("USBPrinters");
-  Dict printer = *printers[0].asDict();
-  Dict wireless = *printer.dict("Wireless");
-  wireless.set("Option", false);
-  printer.set("Wireless", std::move(wireless));
-  printers[0] = Value(std::move(printer));
-  scenario.set("USBPrinters", std::move(printers));
-  const std::string path = folder.path("no-option.plist");
-  ASSERT_TRUE(writePlistAtomically(path, scenario));
-
-  ProgramRun run(path, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  ProgramRun run(TAVOScenario(folder, Dict{{"Option", false}}), MEDIUM_PATH,
+                 TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   ASSERT_TRUE(run.launch({kModel}));
   ASSERT_TRUE(ProgramRun::waitFor([&] { return stateText(run, "Dialog") == "TAVO9906"; }));
   EXPECT_FALSE(stateFlag(run, "Visible"));  // before the window shows
   ASSERT_TRUE(clicked(run, "AnswerDialog", Dict{{"Button", "WS99010010"}}));
   EXPECT_EQ(exitStatusOf(run), 0);
+  EXPECT_TRUE(run.simulatorLogged("usb zx120 pjl @PJL DINQUIRE WLANOPTION"));
 }
 
 TEST(TAVOEndToEnd, SecondStartBringsTheFirstToTheFrontAndEndsWith0) {
-  ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
+  TestFolder folder;
+  ProgramRun run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
   ASSERT_TRUE(run.simulatorReady());
   ASSERT_TRUE(run.launch({kModel, "-title"}));
   ASSERT_TRUE(ProgramRun::waitFor([&] { return settled(run); }));

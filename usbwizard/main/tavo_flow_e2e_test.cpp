@@ -1,6 +1,6 @@
 // TAVO end to end through its screens: the staged program on vtsim's printer with a wireless
-// option (sim/scenarios/usb-wireless-printer.plist), driven through its window as a user would.
-// The machine's waits are real: a scan takes half a minute, a setting about as long.
+// option (tavo_e2e_scenario.h), driven through its window as a user would. The machine's waits
+// are real: a scan takes half a minute, a setting about as long.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/testing/program_run.h"
+#include "usbwizard/main/tavo_e2e_scenario.h"
 
 namespace vt::e2e {
 namespace {
@@ -16,11 +17,9 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using std::chrono::seconds;
 
-const std::string kScenario = std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist";
-
 class TAVOFlow : public testing::Test {
  protected:
-  TAVOFlow() : run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM) {}
+  TAVOFlow() : run(TAVOScenario(folder), MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM) {}
 
   Dict state() const { return run.control("State").value_or(Dict()); }
   // The screen shown and taking input: no pause, no wait for the machine, no dialog.
@@ -30,7 +29,12 @@ class TAVOFlow : public testing::Test {
            !s.boolean("Progress", true) && s.text("Dialog").empty();
   }
   bool waitOn(const std::string& screen, Duration limit = seconds(120)) {
-    return ProgramRun::waitFor([&] { return run.exit() || on(screen); }, limit) && on(screen);
+    if (ProgramRun::waitFor([&] { return run.exit() || on(screen); }, limit) && on(screen))
+      return true;
+    ADD_FAILURE() << "not on " << screen << ": " << ::testing::PrintToString(state().text("Screen"))
+                  << " dialog " << state().text("Dialog") << " progress "
+                  << state().boolean("Progress", false);
+    return false;
   }
   bool waitDialog(const std::string& dialog, Duration limit = seconds(120)) {
     return ProgramRun::waitFor([&] { return state().text("Dialog") == dialog; }, limit);
@@ -43,7 +47,7 @@ class TAVOFlow : public testing::Test {
     std::vector<std::string> texts;
     Dict s = state();
     if (const Array* list = s.array("Rows"))
-      for (const Value& v : *list) texts.push_back(v.asText().value_or(""));
+      for (const Value& v : *list) texts.push_back(v.asText() ? *v.asText() : std::string());
     return texts;
   }
   std::vector<std::string> pjl() const {
@@ -76,6 +80,7 @@ class TAVOFlow : public testing::Test {
     ASSERT_TRUE(request("ClickNext"));
   }
 
+  TestFolder folder;
   ProgramRun run;
 };
 
@@ -89,12 +94,12 @@ TEST_F(TAVOFlow, ScanChooseKeyConfirmAcceptedEndsWith1) {
   EXPECT_EQ(exitStatus(), 1);
 
   // What the machine received: the network's name (as hex), WPA2 with TKIP, the key only by
-  // its length; the key appears nowhere in the simulator's record.
+  // its length (21 characters as hex); the key appears nowhere in the simulator's record.
   std::vector<std::string> lines = pjl();
   EXPECT_THAT(lines, Contains("@PJL INFO AVAILABLEWLAN"));
   EXPECT_THAT(lines, Contains(HasSubstr("42-c3-bc-72-6f")));
   EXPECT_THAT(lines, Contains("@PJL DEFAULT OBJVTNET=\"458880:3\""));
-  EXPECT_THAT(lines, Contains(HasSubstr("(value of 21 characters)")));
+  EXPECT_THAT(lines, Contains("@PJL DEFAULT OBJVTNET=458890 (value of 62 characters)"));
   for (const std::string& line : run.simulatorLog()) {
     EXPECT_EQ(line.find("correct horse"), std::string::npos) << line;
     EXPECT_EQ(line.find("63-6f-72-72-65-63-74"), std::string::npos) << line;
@@ -110,7 +115,7 @@ TEST_F(TAVOFlow, FailureReportThenTheListScansAgain) {
   const Array* texts = state().array("Texts");
   ASSERT_NE(texts, nullptr);
   EXPECT_TRUE(std::any_of(texts->begin(), texts->end(), [](const Value& v) {
-    return v.asText().value_or("").find("00-80-92-3A-5B-7C") != std::string::npos;
+    return v.asText() && v.asText()->find("00-80-92-3A-5B-7C") != std::string::npos;
   }));
   // Back to the list, which asks the machine again.
   ASSERT_TRUE(request("ClickNext"));

@@ -73,10 +73,14 @@ QString plain(QString text) {
   return text.remove('&');
 }
 
-// The text of a list's row in its first column.
+// The text of a list's row: its first column that shows one (a column may show only a picture).
 QString rowText(const QAbstractItemView* list, int row) {
   const QAbstractItemModel* model = list->model();
-  return model ? model->index(row, 0).data().toString() : QString();
+  for (int column = 0; model && column < model->columnCount(); ++column) {
+    QString text = model->index(row, column).data().toString();
+    if (!text.isEmpty()) return text;
+  }
+  return QString();
 }
 
 }  // namespace
@@ -154,6 +158,7 @@ void addTAVORequests(gui::TestControl& tc, TAVOMainController& c) {
       for (int row = 0; list->model() && row < list->model()->rowCount(); ++row) {
         if (rowText(list, row) != text) continue;
         list->setCurrentIndex(list->model()->index(row, 0));
+        list->setFocus();
         if (auto* table = qobject_cast<QTableView*>(list)) table->selectRow(row);
         return done(true);
       }

@@ -1,0 +1,30 @@
+#pragma once
+// The scenario of TAVO's end-to-end runs: sim/scenarios/usb-wireless-printer.plist with its
+// wireless option changed as the run needs, written into the run's folder. Its machine answers
+// a scan at the first read, so that a scan takes the wizard's own waits only.
+
+#include <string>
+
+#include "foundation/plist.h"
+#include "foundation/test_folder.h"
+
+namespace vt::e2e {
+
+// changes: keys of the printer's "Wireless" dictionary set over the scenario's.
+inline std::string TAVOScenario(const TestFolder& folder, const Dict& changes = {}) {
+  Dict scenario = readPlistDict(std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist");
+  Array printers = *scenario.array("USBPrinters");
+  Dict printer = *printers[0].asDict();
+  Dict wireless = *printer.dict("Wireless");
+  wireless.set("ScanPendingReads", Value(std::int64_t(0)));
+  wireless.set("ScanSplit", false);
+  for (const auto& [key, value] : changes) wireless.set(key, value);
+  printer.set("Wireless", std::move(wireless));
+  printers[0] = Value(std::move(printer));
+  scenario.set("USBPrinters", std::move(printers));
+  const std::string path = folder.path("scenario.plist");
+  writePlistAtomically(path, scenario);
+  return path;
+}
+
+}  // namespace vt::e2e
