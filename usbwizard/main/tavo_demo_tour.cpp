@@ -20,8 +20,9 @@ const std::string kScenario = std::string(SCENARIOS_DIR) + "/usb-wireless-tour.p
 
 class Tour {
  public:
-  Tour(ProgramRun& run, std::string folder)
-      : run_(run), folder_(std::move(folder)),
+  // Pictures are numbered on from firstShot.
+  Tour(ProgramRun& run, std::string folder, int firstShot = 1)
+      : run_(run), folder_(std::move(folder)), shots_(firstShot - 1),
         texts_(vt::readPlistDict(run.bundleResourcePath("en.lproj/Localizable.plist"))) {}
 
   std::string text(const std::string& key) const { return texts_.text(key, key); }
@@ -74,8 +75,11 @@ class Tour {
 
   ProgramRun& run_;
   std::string folder_;
+  int shots_;
   Dict texts_;
-  int shots_ = 0;
+
+ public:
+  int shots() const { return shots_; }
 };
 
 bool walk(ProgramRun& run, Tour& t) {
@@ -129,7 +133,7 @@ bool walk(ProgramRun& run, Tour& t) {
 }
 
 // The machine without the wireless option: its dialog, before any window.
-bool withoutOption(const std::string& folder) {
+bool withoutOption(const std::string& folder, int firstShot) {
   vt::TestFolder scenarioFolder;
   Dict scenario = vt::readPlistDict(kScenario);
   vt::Array printers = *scenario.array("USBPrinters");
@@ -142,7 +146,7 @@ bool withoutOption(const std::string& folder) {
   const std::string path = scenarioFolder.path("without-option.plist");
   if (!vt::writePlistAtomically(path, scenario)) return false;
   ProgramRun run(path, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
-  Tour t(run, folder);
+  Tour t(run, folder, firstShot);
   return run.simulatorReady() && run.launch({"-modelZX-120"}) && t.dialog("TAVO9906") &&
          t.answer("WS99010010") && run.waitForExit();
 }
@@ -156,13 +160,15 @@ int main(int argc, char** argv) {
   }
   std::string folder = argv[1];
   bool walked = false;
+  int shots = 0;
   {
     ProgramRun run(kScenario, MEDIUM_PATH, TAVO_BUNDLE_IN_MEDIUM);
     Tour tour(run, folder);
     std::printf("Screens and dialogs of TAVO:\n");
     walked = walk(run, tour);
+    shots = tour.shots();
     std::printf("What vtsim recorded:\n");
     for (const std::string& line : run.simulatorLog()) std::printf("  %s\n", line.c_str());
   }
-  return walked && withoutOption(folder) ? 0 : 1;
+  return walked && withoutOption(folder, shots + 1) ? 0 : 1;
 }

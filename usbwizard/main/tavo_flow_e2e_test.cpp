@@ -112,7 +112,8 @@ TEST_F(TAVOFlow, FailureReportThenTheListScansAgain) {
   // machine's MAC address.
   ASSERT_NO_FATAL_FAILURE(setNetwork("Home, 2.4$", "correct horse battery"));
   ASSERT_TRUE(waitOn("TAVO403"));
-  const Array* texts = state().array("Texts");
+  const Dict shown = state();
+  const Array* texts = shown.array("Texts");
   ASSERT_NE(texts, nullptr);
   EXPECT_TRUE(std::any_of(texts->begin(), texts->end(), [](const Value& v) {
     return v.asText() && v.asText()->find("00-80-92-3A-5B-7C") != std::string::npos;

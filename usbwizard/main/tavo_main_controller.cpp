@@ -61,7 +61,8 @@ bool TAVOMainController::init() {
 
 void TAVOMainController::placeWindow() {
   TAVOWindow& window = mWindowController->window();
-  window.adjustSize();
+  // Its own size, grown to what its screens need.
+  window.resize(window.size().expandedTo(window.sizeHint()));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->geometry() : QRect(0, 0, 0, 0);
   const QSize size = window.frameGeometry().size();
