@@ -173,10 +173,12 @@ void addTAVORequests(gui::TestControl& tc, TAVOMainController& c) {
   });
   tc.handle("ChooseItem", [&c](const Dict& r) {
     const QString text = QString::fromStdString(r.text("Text"));
+    const QString name = QString::fromStdString(r.text("Name"));
     QWidget* view = screenView(c);
     for (QAbstractButton* b : visible<QAbstractButton>(view)) {
-      if ((qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) &&
-          plain(b->text()) == text && b->isEnabled()) {
+      const bool named = name.isEmpty() ? plain(b->text()) == text : b->objectName() == name;
+      if ((qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) && named &&
+          b->isEnabled()) {
         b->click();
         return done(true);
       }

@@ -11,7 +11,8 @@
 //   "AnswerDialog" {"Button": title key of the dialog's button, or "Escape"} -> {"Done"}
 //   "ChooseRow" {"Text"}: the row of the screen's list whose first text is the text
 //   "ClickButton" {"Text"}: a button of the screen that shows the text
-//   "ChooseItem" {"Text"}: a radio button, check box or list entry of the screen showing it
+//   "ChooseItem" {"Text"} or {"Name"}: a radio button, check box or list entry of the screen
+//     showing the text (a radio button or check box also by its object name)
 //   "TypeText" {"Text", "Index" (which enabled text field of the screen, 0 first)}: typed
 //     into the field key by key, replacing what it held
 //   "Grab" {"Path"}: a picture of the dialog up, else of the window, as PNG -> {"Done"}

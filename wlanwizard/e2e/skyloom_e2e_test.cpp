@@ -191,7 +191,8 @@ TEST(SkyloomEndToEnd, TheStagedTAVOStartsForTheMachineAndItsBackLeadsTheWizardBa
   EXPECT_TRUE(during->tavoRunning);
   EXPECT_TRUE(during->tavoCover);
   EXPECT_TRUE(during->mainWindowVisible);
-  // Back once the list has asked the machine.
+  // Back once the list has asked the machine. The computer's own network is offered first; the
+  // user chooses another one and is back on the list, whose Back ends TAVO with 3.
   ASSERT_TRUE(ProgramRun::waitFor(
       [&] {
         std::optional<Dict> s = tavo("State");
@@ -199,6 +200,11 @@ TEST(SkyloomEndToEnd, TheStagedTAVOStartsForTheMachineAndItsBackLeadsTheWizardBa
         if (s->boolean("Pausing", true) || s->boolean("Progress", true) ||
             !s->text("Dialog").empty())
           return false;
+        if (s->text("Screen") == "TAVO202") {
+          run.controlOf(tavoBundle, "ChooseItem", Dict{{"Name", "chooseAnotherNetwork"}});
+          tavo("ClickNext");
+          return false;
+        }
         std::optional<Dict> reply = tavo("ClickBack");
         return reply && reply->boolean("Done", false);
       },
