@@ -3,6 +3,7 @@
 // and hands every call on to it. A module that cannot be loaded fails each request.
 // Linking this file replaces the direct defaults of the platform libraries (linux_defaults.h).
 
+#include <memory>
 #include <mutex>
 
 #include "platform/http.h"
@@ -13,21 +14,22 @@
 namespace vt::platform {
 namespace {
 
-// The backend of one module, loaded once on first use by whichever thread asks first.
+// The backend of one module, loaded once on first use by whichever thread asks first; the module
+// stays loaded, the backend goes with its stand-in.
 template <typename Backend>
 class ModuleBackend {
  public:
   ModuleBackend(const char* file, const char* entry) : file_(file), entry_(entry) {}
   Backend* get() {
-    std::call_once(once_, [this] { backend_ = loadBackend<Backend>(file_, entry_); });
-    return backend_;
+    std::call_once(once_, [this] { backend_.reset(loadBackend<Backend>(file_, entry_)); });
+    return backend_.get();
   }
 
  private:
   const char* file_;
   const char* entry_;
   std::once_flag once_;
-  Backend* backend_ = nullptr;
+  std::unique_ptr<Backend> backend_;
 };
 
 class DeferredHttp : public Http {
