@@ -12,8 +12,11 @@ std::vector<WiFiAccessPoint> HostWiFi::scan(const std::optional<std::string>& ss
 bool HostWiFi::join(const std::string& ssid, const std::string& bssid, const std::string& key) {
   for (const WiFiAccessPoint& ap : accessPoints) {
     if (ap.ssid != ssid || ap.bssid != bssid) continue;
-    if (!ap.joinable || ap.key != key) return false;
     if (!beforeJoin_) beforeJoin_ = Before{current, storedKey};
+    if (!ap.joinable || ap.key != key) {
+      current.reset();  // as a real interface, it has left its network to try
+      return false;
+    }
     current = ap;
     storedKey = key;
     return true;

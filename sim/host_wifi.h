@@ -3,7 +3,7 @@
 // service on it with its IPv4 configuration, the network it is on and the key stored for that
 // network, and the access points in sight (home networks, a machine's setup access point).
 // Joining needs the access point's key and remembers the network left, so that leaving goes
-// back to it; join requests sent without waiting are recorded.
+// back to it (also after a refused join, which leaves the host on no network); join requests sent without waiting are recorded.
 
 #include <optional>
 #include <string>
@@ -36,7 +36,8 @@ struct HostWiFi {
   std::vector<std::string> requestedJoins;
 
   std::vector<WiFiAccessPoint> scan(const std::optional<std::string>& ssid) const;
-  // Joins the access point of that name and BSSID when the key is its key.
+  // Joins the access point of that name and BSSID when the key is its key; a refused join
+  // leaves the host on no network (leaving then goes back to the one before).
   bool join(const std::string& ssid, const std::string& bssid, const std::string& key);
   // Back to the network the host was on before the first join; false with no join to undo.
   bool leave();

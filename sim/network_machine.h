@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ struct FirmwareOfferModel {
   std::string jump;
 };
 
+class SetupMode;
+
 // One SNMP Set the agent accepted.
 struct SNMPSetRecord {
   std::string oid;
@@ -49,6 +52,8 @@ class NetworkMachine {
   // The agent's objects by dotted OID text: integers or texts (or data for byte strings).
   std::map<std::string, Value> objects;
   std::optional<FirmwareOfferModel> firmwareOffer;
+  // The wireless setup mode it starts in (none: it is on its network already).
+  std::shared_ptr<SetupMode> setupMode;
 
   // Answers one SNMP message; none for a message that is no SNMP version 1 Get or Set.
   // An object it does not have gives noSuchName (2) for that binding, as version 1 agents do.

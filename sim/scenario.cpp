@@ -1,5 +1,7 @@
 #include "sim/scenario.h"
 
+#include "sim/setup_mode.h"
+
 namespace vt::sim {
 namespace {
 
@@ -66,7 +68,7 @@ ScenarioUSBPrinter usbPrinter(const Dict& d, const std::string& volumesFolder) {
   return entry;
 }
 
-std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
+std::shared_ptr<NetworkMachine> networkMachine(const Dict& d, const std::string& folder) {
   auto m = std::make_shared<NetworkMachine>();
   m->name = d.text("Name");
   m->address = d.text("Address");
@@ -91,6 +93,7 @@ std::shared_ptr<NetworkMachine> networkMachine(const Dict& d) {
     f.jump = offer->text("Jump");
     m->firmwareOffer = f;
   }
+  if (const Dict* setup = d.dict("SetupMode")) m->setupMode = SetupMode::load(*setup, folder);
   return m;
 }
 
@@ -137,7 +140,8 @@ HostWiFi hostWiFi(const Dict* d) {
 
 }  // namespace
 
-Scenario loadScenario(const Dict& plist, const std::string& volumesFolder) {
+Scenario loadScenario(const Dict& plist, const std::string& volumesFolder,
+                      const std::string& scenarioFolder) {
   Scenario s;
   s.volumesFolder = volumesFolder;
   s.description = plist.text("Description");
@@ -146,7 +150,7 @@ Scenario loadScenario(const Dict& plist, const std::string& volumesFolder) {
   s.installedApplications = texts(plist, "InstalledApplications");
   for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d, volumesFolder));
   for (const Dict* d : dicts(plist, "NetworkMachines"))
-    s.networkMachines.push_back(networkMachine(*d));
+    s.networkMachines.push_back(networkMachine(*d, scenarioFolder));
   s.wifi = hostWiFi(plist.dict("HostWiFi"));
   for (const Dict* q : dicts(plist, "PrintQueues"))
     s.printQueues.push_back({q->text("Name"), q->text("DeviceURI")});

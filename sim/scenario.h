@@ -24,7 +24,9 @@
 //                        list of "key=value" texts), "SNMP" (OID text to integer or text),
 //                        "FirmwareOffer" (what the firmware server offers for the model that
 //                        the machine's firmware objects name: "Id" (default "MAIN"),
-//                        "Version", "Description", "Jump" the update tool's address)
+//                        "Version", "Description", "Jump" the update tool's address),
+//                        "SetupMode" (it starts in wireless setup mode, unannounced until its
+//                        setup has succeeded; the keys are listed in setup_mode.h)
 //   "HostWiFi"           the host's Wi-Fi (absent: the host has none): "Interface" (default
 //                        "wlan0"), "Mode" (1 station, 2 ad hoc, 3 access point), "LinkActive",
 //                        "ServiceName", "IPv4Method" (default "DHCP"), "IPv4Address",
@@ -76,6 +78,8 @@ struct Scenario {
   std::string volumesFolder;  // where the machines' volumes appear
 };
 
-Scenario loadScenario(const Dict& plist, const std::string& volumesFolder = {});
+// scenarioFolder: where paths in the scenario are relative to (its file's folder).
+Scenario loadScenario(const Dict& plist, const std::string& volumesFolder = {},
+                      const std::string& scenarioFolder = {});
 
 }  // namespace vt::sim

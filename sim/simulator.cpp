@@ -7,6 +7,7 @@
 
 #include "foundation/clock.h"
 #include "platform/simulator/sim_channel.h"
+#include "sim/setup_mode.h"
 #include "sim/usb_printer_port.h"
 
 namespace vt::sim {
@@ -87,6 +88,8 @@ Simulator::Simulator(Scenario scenario) : scenario_(std::move(scenario)) {
     printers_.push_back({entry, entry.plugged ? nextId_++ : 0, plugAt});
     if (entry.plugged && entry.labelPrinter) entry.labelPrinter->mountVolume();
   }
+  for (const auto& m : scenario_.networkMachines)
+    if (m->setupMode) m->setupMode->showAccessPoints(scenario_.wifi);
 }
 
 Dict Simulator::handle(const Dict& request) {
@@ -303,7 +306,9 @@ wire::WiFiLeave::Reply Simulator::wifiLeave(const wire::Empty&) {
 wire::Empty Simulator::wifiRequestJoin(const wire::WiFiRequestJoin::Request& r) {
   std::lock_guard lock(mutex_);
   scenario_.wifi.requestedJoins.push_back(text(r.ssid));
-  record("wifi request-join " + text(r.ssid));
+  record("wifi request-join " + text(r.ssid));  // never the key
+  for (const auto& m : scenario_.networkMachines)
+    if (m->setupMode) m->setupMode->joinRequested(text(r.ssid), scenario_.wifi);
   return {};
 }
 
@@ -315,8 +320,7 @@ wire::DNSSDBrowse::Reply Simulator::dnssdBrowse(const wire::DNSSDBrowse::Request
   if (r.started) record("dnssd browse " + type);
   wire::DNSSDBrowse::Reply reply;
   for (const auto& m : scenario_.networkMachines) {
-    if (!m->announced) continue;
-    for (const NetworkServiceModel& s : m->services)
+    for (const NetworkServiceModel& s : visibleServices(*m))
       if (withoutFinalDot(s.type) == type) reply.services.push_back({s.name, s.type, s.domain});
   }
   return reply;
@@ -327,16 +331,41 @@ wire::DNSSDResolve::Reply Simulator::dnssdResolve(const wire::ServiceName& r) {
   std::string type = withoutFinalDot(r.type);
   record("dnssd resolve " + r.name + "." + type);
   for (const auto& m : scenario_.networkMachines) {
-    if (!m->announced) continue;
-    for (const NetworkServiceModel& s : m->services) {
+    bool onSetupNetwork = m->setupMode && m->setupMode->hostOnSetupNetwork(scenario_.wifi);
+    for (const NetworkServiceModel& s : visibleServices(*m)) {
       if (s.name != r.name || withoutFinalDot(s.type) != type) continue;
-      return {.txt = s.txtRecord(), .address = m->address, .port = s.port};
+      return {.txt = s.txtRecord(),
+              .address = onSetupNetwork ? m->setupMode->address() : m->address,
+              .port = s.port};
     }
   }
   return {.error = "no such service"};
 }
 
+std::vector<NetworkServiceModel> Simulator::visibleServices(const NetworkMachine& m) const {
+  if (m.setupMode && m.setupMode->hostOnSetupNetwork(scenario_.wifi)) return m.setupMode->services();
+  return m.announced ? m.services : std::vector<NetworkServiceModel>{};
+}
+
+std::optional<wire::SNMP::Reply> Simulator::setupNetworkSNMP(const wire::SNMP::Request& r) {
+  std::lock_guard lock(mutex_);
+  for (const auto& m : scenario_.networkMachines) {
+    if (!m->setupMode || m->setupMode->address() != r.host) continue;
+    if (r.service != "161") return wire::SNMP::Reply{};
+    std::vector<std::string> asked;
+    std::optional<Data> reply = m->setupMode->answerSNMP(r.data, asked, scenario_.wifi);
+    for (const std::string& line : asked) record("snmp " + r.host + " " + line);
+    if (m->setupMode->takeApplied()) {
+      m->announced = true;
+      record("setup " + m->name + " joined the user's network");
+    }
+    return wire::SNMP::Reply{.data = std::move(reply)};
+  }
+  return std::nullopt;
+}
+
 wire::SNMP::Reply Simulator::snmp(const wire::SNMP::Request& r) {
+  if (std::optional<wire::SNMP::Reply> setup = setupNetworkSNMP(r)) return std::move(*setup);
   std::shared_ptr<NetworkMachine> machine;
   {
     std::lock_guard lock(mutex_);

@@ -102,6 +102,11 @@ class Simulator {
   wire::DNSSDBrowse::Reply dnssdBrowse(const wire::DNSSDBrowse::Request& r);
   wire::DNSSDResolve::Reply dnssdResolve(const wire::ServiceName& r);
   wire::SNMP::Reply snmp(const wire::SNMP::Request& r);
+  // A request to a setup network's address (none for any other address).
+  std::optional<wire::SNMP::Reply> setupNetworkSNMP(const wire::SNMP::Request& r);
+  // The services a machine shows the host now: those of its setup network while the host is
+  // on it, else its own while announced. Under the lock.
+  std::vector<NetworkServiceModel> visibleServices(const NetworkMachine& m) const;
 
   // USB printers.
   wire::USBDevices::Reply usbDevices(const wire::Empty&);

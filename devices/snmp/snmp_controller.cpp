@@ -70,20 +70,22 @@ bool fillName(std::string_view text, oidm& name) {
   return true;
 }
 
-// The tag of an information type, or 0 for an unknown one.
-std::int32_t entryTypeOf(int informationType) {
-  return informationType == 1   ? kVTSNMPTagInteger
-         : informationType == 2 ? kVTSNMPTagOctetString
-                                : 0;
-}
-
-VTSNMPColumnFunction columnFunctionOf(int informationType) {
-  return informationType == 1   ? VTSNMPColumnInteger
-         : informationType == 2 ? VTSNMPColumnString
-                                : nullptr;
-}
-
 }  // namespace
+
+// The tag of an information type, or 0 for an unknown one.
+std::int32_t VTSNMPController::entryTypeOf(int informationType) const {
+  return informationType == 1                     ? kVTSNMPTagInteger
+         : informationType == 2                   ? kVTSNMPTagOctetString
+         : informationType == 3 && withByteData_ ? kVTSNMPTagOctetString
+                                                  : 0;
+}
+
+VTSNMPColumnFunction VTSNMPController::columnFunctionOf(int informationType) const {
+  return informationType == 1                     ? VTSNMPColumnInteger
+         : informationType == 2                   ? VTSNMPColumnString
+         : informationType == 3 && withByteData_ ? VTSNMPColumnData
+                                                  : nullptr;
+}
 
 int VTSNMPController::makeVtOIDWithObjectIDs(const ObjectIDs& objectIDs,
                                              const InformationTypes& informationTypes,
@@ -134,6 +136,15 @@ int VTSNMPController::makeVtTableColumnWithObjectIDs(const ObjectIDs& objectIDs,
   if (!makeVtTableColumn) return objectIDs.empty() ? 0 : 1;
   return makeVtTableColumns(objectIDs, informationTypes, makeVtTableColumn,
                             static_cast<int>(objectIDs.size()));
+}
+
+int VTSNMPController::makeVtTableColumnWithObjectIDs(const ObjectIDs& objectIDs,
+                                                     const InformationTypes& informationTypes,
+                                                     VtTableColumn* makeVtTableColumn,
+                                                     int count) const {
+  if (count < 1) return 0;
+  if (!makeVtTableColumn) return 1;
+  return makeVtTableColumns(objectIDs, informationTypes, makeVtTableColumn, count);
 }
 
 int VTSNMPController::makeVtTableDescWithObjectIDs(const ObjectIDs& objectIDs,
@@ -216,6 +227,9 @@ bool VTSNMPController::setDeviceInformationsWithObjectID(
       VTCFDictionaryUtilityAddValue(values, *objectID, Value(*number));
       tableType = 1;
     }
+  } else if (informationType == 3 && withByteData_ && setValue && setValue->asData()) {
+    VTCFDictionaryUtilityAddValue(values, *objectID, *setValue);
+    tableType = 3;
   }
   if (tryNum < 1) return false;
 

@@ -34,6 +34,10 @@ class VTSNMPController {
   int makeVtTableColumnWithObjectIDs(const ObjectIDs& objectIDs,
                                      const InformationTypes& informationTypes,
                                      VtTableColumn* makeVtTableColumn) const;
+  // The same for the first count texts; below 1 it fills nothing and returns 0.
+  int makeVtTableColumnWithObjectIDs(const ObjectIDs& objectIDs,
+                                     const InformationTypes& informationTypes,
+                                     VtTableColumn* makeVtTableColumn, int count) const;
   // Entries, then columns, into the arrays makeVtTableDesc points at; 0 or the first non-zero
   // result.
   int makeVtTableDescWithObjectIDs(const ObjectIDs& objectIDs,
@@ -55,7 +59,8 @@ class VTSNMPController {
                                                         const std::optional<std::string>& ipAddress,
                                                         std::uint8_t& connectionErrorStatus) const;
 
-  // Writes an integer (type 1) or a text (type 2) and tells whether the machine accepted it.
+  // Writes an integer (type 1), a text (type 2) or, where enabled, byte data (type 3) and tells
+  // whether the machine accepted it.
   // Each of tryNum tries that fails is followed by a 1-second wait.
   bool setDeviceInformationsWithObjectID(const std::optional<std::string>& objectID,
                                          int informationType, const std::optional<Value>& setValue,
@@ -65,9 +70,18 @@ class VTSNMPController {
                                          int informationType, const std::optional<Value>& setValue,
                                          const std::optional<std::string>& ipAddress) const;
 
+ protected:
+  // With withByteData, information type 3 is byte data: an OCTET STRING entry kept as its bytes
+  // (VTSNMPColumnData) and written from data. The wireless setup wizard's front end uses it.
+  explicit VTSNMPController(bool withByteData) : withByteData_(withByteData) {}
+
  private:
+  std::int32_t entryTypeOf(int informationType) const;
+  VTSNMPColumnFunction columnFunctionOf(int informationType) const;
   int makeVtTableColumns(const ObjectIDs& objectIDs, const InformationTypes& informationTypes,
                          VtTableColumn* columns, int count) const;
+
+  bool withByteData_ = false;
 };
 
 }  // namespace vt

@@ -60,7 +60,8 @@ int serve(const std::string& scenarioPath, const std::string& socketPath) {
       std::filesystem::remove_all(folder, ignored);
     }
   } removedAtEnd{volumes};
-  vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict(), volumes));
+  std::string folder = std::filesystem::path(scenarioPath).parent_path().string();
+  vt::sim::Simulator simulator(vt::sim::loadScenario(*plist->asDict(), volumes, folder));
   vt::sim::FirmwareServer firmwareServer(simulator);
   vt::sim::AnalyticsServer analyticsServer(simulator);
   simulator.setServerURL(vt::platform::simulator::wire::FirmwareServer::kName,

@@ -1,0 +1,81 @@
+#include "wlanwizard/assistant/vt_wifi_setter_controller.h"
+
+#include <chrono>
+
+#include "foundation/clock.h"
+#include "foundation/notification_center.h"
+#include "wifi/wifi_info_of_mac.h"
+#include "wlanwizard/assistant/wlan_assistant_version.h"
+
+namespace vt {
+namespace {
+
+constexpr int kMachineSettingTimeout = 60;
+
+std::optional<std::string> textIn(const Dict& d, const char* key) {
+  const Value* v = d.find(key);
+  if (!v || !v->asText()) return std::nullopt;
+  return *v->asText();
+}
+
+void postResult(const char* name, bool result) {
+  const Value object(result);
+  NotificationCenter::defaultCenter().post(name, &object);
+}
+
+}  // namespace
+
+VTWiFiSetterController::VTWiFiSetterController(const WLANAssistantSetting& setting)
+    : setting_(setting), mac_(VTMacWiFiSetter::create(setting)), machine_(setting) {}
+
+VTWiFiSetterController::~VTWiFiSetterController() {
+  waitForRun();
+}
+
+VTWiFiSetterController& VTWiFiSetterController::setMacWiFiSetting(const VTWiFiInfoOfMac* info) {
+  if (!info || !info->gotWiFiInfoDict) return *this;
+  const Dict& settings = *info->gotWiFiInfoDict;
+  std::optional<std::string> ssid = textIn(settings, "SSID");
+  std::optional<std::string> key = textIn(settings, "KeyMaterial");
+  if (mac_) mac_->resetWithMacWiFiSSID(ssid, key, info);
+  machine_.setSSID(ssid, textIn(settings, "Authentication"), textIn(settings, "Encryption"), key);
+  return *this;
+}
+
+void VTWiFiSetterController::startSynchronizeMachineWiFiSettingThread(
+    std::vector<std::string> modelList, int wlanAssitantVersion) {
+  waitForRun();
+  worker_ = std::thread([this, modelList = std::move(modelList), wlanAssitantVersion] {
+    synchronizeMachineWiFiSetting(modelList, wlanAssitantVersion);
+  });
+}
+
+void VTWiFiSetterController::waitForRun() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool VTWiFiSetterController::synchronizeMachineWiFiSetting(
+    const std::vector<std::string>& modelList, int wlanAssistantVersion) {
+  const WLANAssistantVersion& version = vt::wlanAssistantVersion(wlanAssistantVersion);
+  const std::string& key = version.accessPointKey(setting_);
+  if (mac_ && version.wakeUpTrigger) {
+    mac_->sendAssociateCommand(kWLANAssistantTriggerSSID, setting_.pcOnlyModeKey);
+    clock().sleepFor(std::chrono::seconds(3));
+  }
+  std::vector<std::string> names;
+  if (mac_)
+    names = mac_->serchMachineSSIDs(version.searchSeconds, kWLANAssistantSSIDPrefix,
+                                    version.ssidSuffix, version.number);
+  bool found = !names.empty() && (!version.exactlyOneMachine || names.size() == 1);
+  postResult(version.searchEndNotification, found);
+  if (!found) return false;
+
+  bool result = false;
+  if (mac_->connectToMachine(names.front(), key))
+    result = machine_.setupMachineWiFiSetting(modelList, kMachineSettingTimeout, mac_.get());
+  if (mac_->hasLeftOwnNetwork()) mac_->revertConnection();
+  postResult(version.settingEndNotification, result);
+  return result;
+}
+
+}  // namespace vt

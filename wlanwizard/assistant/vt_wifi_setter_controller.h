@@ -1,0 +1,53 @@
+#pragma once
+// One WLAN assistant run: the computer's network handed over, the wake-up trigger (version 2),
+// the search for the machine's setup access point, joining it, the settings written by SNMP, and
+// the computer given back its own network. The run happens on a worker thread and reports by the
+// notifications of wlan_assistant_version.h (search end, then setting end after a machine was
+// found), posted on that thread on the process's notification centre. Whenever a run has taken the computer off its network, it gives that
+// network back before the setting end is posted, whatever the outcome.
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devices/wlan/wlan_assistant_setting.h"
+#include "wlanwizard/assistant/vt_mac_wifi_setter.h"
+#include "wlanwizard/assistant/vt_machine_wifi_setter.h"
+
+namespace vt {
+
+class VTWiFiInfoOfMac;
+
+class VTWiFiSetterController {
+ public:
+  explicit VTWiFiSetterController(
+      const WLANAssistantSetting& setting = WLANAssistantSettingOfProcess());
+  ~VTWiFiSetterController();  // waits for a run in progress
+  VTWiFiSetterController(const VTWiFiSetterController&) = delete;
+  VTWiFiSetterController& operator=(const VTWiFiSetterController&) = delete;
+
+  // Hands over the computer's network (its Wi-Fi information dictionary); nothing for none.
+  VTWiFiSetterController& setMacWiFiSetting(const VTWiFiInfoOfMac* info);
+  // Starts a run on a worker thread (after the previous one has ended).
+  void startSynchronizeMachineWiFiSettingThread(std::vector<std::string> modelList,
+                                               int wlanAssitantVersion);
+  // One run on the calling thread; whether the settings were written. Version 1 for the value
+  // 1, version 2 for any other.
+  bool synchronizeMachineWiFiSetting(const std::vector<std::string>& modelList,
+                                     int wlanAssistantVersion);
+  // Waits for the run started last.
+  void waitForRun();
+
+  // None when the host has no Wi-Fi.
+  VTMacWiFiSetter* mMacWiFiSetter() { return mac_.get(); }
+  VTMachineWiFiSetter* mMachineWiFiSetter() { return &machine_; }
+
+ private:
+  WLANAssistantSetting setting_;
+  std::unique_ptr<VTMacWiFiSetter> mac_;
+  VTMachineWiFiSetter machine_;
+  std::thread worker_;
+};
+
+}  // namespace vt
