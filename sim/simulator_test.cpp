@@ -29,6 +29,7 @@
 #include "wifi/wifi_info_of_mac.h"
 #include "sim/fake/fake_usb.h"
 #include "sim/sim_server.h"
+#include "sim/testing/served_simulator.h"
 
 namespace vt::sim {
 namespace {
@@ -45,27 +46,6 @@ constexpr char kSerial[] = "1.3.6.1.4.1.2435.2.3.9.4.2.1.5.5.1.0";
 Scenario shipped(const std::string& name) {
   return loadScenario(readPlistDict(std::string(SCENARIOS_DIR) + "/" + name + ".plist"));
 }
-
-// A simulator serving a scenario on a socket of its own for the test's length.
-class Served {
- public:
-  explicit Served(Scenario scenario) : simulator(std::move(scenario)), server(simulator) {
-    listening = server.listen(folder.path("vtsim.sock"));
-    thread = std::thread([this] { server.run(); });
-  }
-  ~Served() {
-    server.stop();
-    thread.join();
-  }
-  SimChannel channel() const { return SimChannel(folder.path("vtsim.sock")); }
-  std::vector<std::string> log() { return simulator.log(); }
-
-  TestFolder folder;
-  Simulator simulator;
-  SimServer server;
-  bool listening = false;
-  std::thread thread;
-};
 
 TEST(SimulatorSNMP, TheNetworkMachinesAnswerTheSNMPClientAndKeepWhatIsSet) {
   Served served(shipped("wireless-printer"));
