@@ -57,8 +57,11 @@ TEST(MachineTarget, TheWiFiInformationMapsOntoTheTargetNumbersOrIsRefusedWithIts
     if (c.line) {
       EXPECT_THAT(log.lines(), ElementsAre(c.line));
     }
-    for (const std::string& line : log.lines())
-      if (*c.key) EXPECT_EQ(line.find(c.key), std::string::npos) << line;
+    for (const std::string& line : log.lines()) {
+      if (*c.key) {
+        EXPECT_EQ(line.find(c.key), std::string::npos) << line;
+      }
+    }
   }
 
   LogCapture log;
