@@ -1,6 +1,7 @@
 #include "wlanwizard/assistant/vt_machine_wifi_setter.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "devices/device/device_keys.h"
@@ -102,29 +103,24 @@ bool VTMachineWiFiSetter::setAccessPointInfromationWithSSID(
 
 bool VTMachineWiFiSetter::setupMachineWiFiSetting(const ModelList& modelList, int timeout,
                                                   VTMacWiFiSetter* macWiFiSetter) {
-  if (!getAndSetMachineInformation(modelList, timeout)) {
-    logLine("! Error : Setting machine information.");
-    return false;
-  }
-  if (!setupMachineWiFiOptionSetting()) {
-    logLine("! Set WiFi Option Error");
-    return false;
-  }
-  if (!setupMachineAccessPointNetworkSetting()) {
-    logLine("! Set AP Error");
-    return false;
-  }
-  if (!setupMachineTCPIPSetting()) {
-    logLine("! Set TCPIP Error");
-    return false;
-  }
-  if (!setupMachineWiFiSettingTrunON()) {
-    logLine("! TurnON setting Error");
-    return false;
-  }
-  if (!setupWLANReportTrunON(macWiFiSetter)) {
-    logLine("! Set WLAN report Error");
-    return false;
+  struct Step {
+    std::function<bool()> run;
+    const char* failure;
+  };
+  const Step steps[] = {
+      {[&] { return getAndSetMachineInformation(modelList, timeout); },
+       "! Error : Setting machine information."},
+      {[this] { return setupMachineWiFiOptionSetting(); }, "! Set WiFi Option Error"},
+      {[this] { return setupMachineAccessPointNetworkSetting(); }, "! Set AP Error"},
+      {[this] { return setupMachineTCPIPSetting(); }, "! Set TCPIP Error"},
+      {[this] { return setupMachineWiFiSettingTrunON(); }, "! TurnON setting Error"},
+      {[&] { return setupWLANReportTrunON(macWiFiSetter); }, "! Set WLAN report Error"},
+  };
+  for (const Step& step : steps) {
+    if (!step.run()) {
+      logLine(step.failure);
+      return false;
+    }
   }
   return true;
 }
