@@ -40,12 +40,12 @@ class RunReport {
   explicit RunReport(const vt::WLANAssistantVersion& v) {
     vt::NotificationCenter& center = vt::NotificationCenter::defaultCenter();
     center.addObserver(this, v.searchEndNotification, [](const vt::Notification& n) {
-      bool found = static_cast<const vt::Value*>(n.object)->asBoolean().value_or(false);
+      bool found = *static_cast<const bool*>(n.object);
       std::printf("search end: %s\n", found ? "found" : "not found");
       std::fflush(stdout);
     });
     center.addObserver(this, v.settingEndNotification, [](const vt::Notification& n) {
-      bool written = static_cast<const vt::Value*>(n.object)->asBoolean().value_or(false);
+      bool written = *static_cast<const bool*>(n.object);
       std::printf("setting end: %s\n", written ? "written" : "failed");
       std::fflush(stdout);
     });

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "foundation/clock.h"
-#include "foundation/notification_center.h"
 #include "wifi/wifi_info_of_mac.h"
 #include "wlanwizard/assistant/wlan_assistant_version.h"
 
@@ -18,18 +17,13 @@ std::optional<std::string> textIn(const Dict& d, const char* key) {
   return *v->asText();
 }
 
-void postResult(const char* name, bool result) {
-  const Value object(result);
-  NotificationCenter::defaultCenter().post(name, &object);
-}
-
 }  // namespace
 
 VTWiFiSetterController::VTWiFiSetterController(const WLANAssistantSetting& setting)
     : setting_(setting), mac_(VTMacWiFiSetter::create(setting)), machine_(setting) {}
 
 VTWiFiSetterController::~VTWiFiSetterController() {
-  waitForRun();
+  waitForRuns();
 }
 
 VTWiFiSetterController& VTWiFiSetterController::setMacWiFiSetting(const VTWiFiInfoOfMac* info) {
@@ -44,14 +38,14 @@ VTWiFiSetterController& VTWiFiSetterController::setMacWiFiSetting(const VTWiFiIn
 
 void VTWiFiSetterController::startSynchronizeMachineWiFiSettingThread(
     std::vector<std::string> modelList, int wlanAssitantVersion) {
-  waitForRun();
-  worker_ = std::thread([this, modelList = std::move(modelList), wlanAssitantVersion] {
+  workers_.emplace_back([this, modelList = std::move(modelList), wlanAssitantVersion] {
     synchronizeMachineWiFiSetting(modelList, wlanAssitantVersion);
   });
 }
 
-void VTWiFiSetterController::waitForRun() {
-  if (worker_.joinable()) worker_.join();
+void VTWiFiSetterController::waitForRuns() {
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 bool VTWiFiSetterController::synchronizeMachineWiFiSetting(
@@ -67,14 +61,14 @@ bool VTWiFiSetterController::synchronizeMachineWiFiSetting(
     names = mac_->serchMachineSSIDs(version.searchSeconds, kWLANAssistantSSIDPrefix,
                                     version.ssidSuffix, version.number);
   bool found = !names.empty() && (!version.exactlyOneMachine || names.size() == 1);
-  postResult(version.searchEndNotification, found);
+  postMachineSearchEnd(version.number, found);
   if (!found) return false;
 
   bool result = false;
   if (mac_->connectToMachine(names.front(), key))
     result = machine_.setupMachineWiFiSetting(modelList, kMachineSettingTimeout, mac_.get());
   if (mac_->hasLeftOwnNetwork()) mac_->revertConnection();
-  postResult(version.settingEndNotification, result);
+  postWiFiSettingEnd(version.number, result);
   return result;
 }
 

@@ -2,8 +2,8 @@
 // One WLAN assistant run: the computer's network handed over, the wake-up trigger (version 2),
 // the search for the machine's setup access point, joining it, the settings written by SNMP, and
 // the computer given back its own network. The run happens on a worker thread and reports by the
-// notifications of wlan_assistant_version.h (search end, then setting end after a machine was
-// found), posted on that thread on the process's notification centre. Whenever a run has taken the computer off its network, it gives that
+// wizard's notifications (wlanwizard/flow/wlan_assistant_starter.h: search end, then setting end
+// after a machine was found), posted on that thread on the process's notification centre. Whenever a run has taken the computer off its network, it gives that
 // network back before the setting end is posted, whatever the outcome.
 
 #include <memory>
@@ -23,21 +23,22 @@ class VTWiFiSetterController {
  public:
   explicit VTWiFiSetterController(
       const WLANAssistantSetting& setting = WLANAssistantSettingOfProcess());
-  ~VTWiFiSetterController();  // waits for a run in progress
+  ~VTWiFiSetterController();  // waits for the runs in progress
   VTWiFiSetterController(const VTWiFiSetterController&) = delete;
   VTWiFiSetterController& operator=(const VTWiFiSetterController&) = delete;
 
   // Hands over the computer's network (its Wi-Fi information dictionary); nothing for none.
   VTWiFiSetterController& setMacWiFiSetting(const VTWiFiInfoOfMac* info);
-  // Starts a run on a worker thread (after the previous one has ended).
+  // Starts a run on a worker thread and returns at once: the caller may be answering the
+  // previous run's last notification, which that run's thread waits for.
   void startSynchronizeMachineWiFiSettingThread(std::vector<std::string> modelList,
                                                int wlanAssitantVersion);
   // One run on the calling thread; whether the settings were written. Version 1 for the value
   // 1, version 2 for any other.
   bool synchronizeMachineWiFiSetting(const std::vector<std::string>& modelList,
                                      int wlanAssistantVersion);
-  // Waits for the run started last.
-  void waitForRun();
+  // Waits for the runs started so far.
+  void waitForRuns();
 
   // None when the host has no Wi-Fi.
   VTMacWiFiSetter* mMacWiFiSetter() { return mac_.get(); }
@@ -47,7 +48,7 @@ class VTWiFiSetterController {
   WLANAssistantSetting setting_;
   std::unique_ptr<VTMacWiFiSetter> mac_;
   VTMachineWiFiSetter machine_;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace vt

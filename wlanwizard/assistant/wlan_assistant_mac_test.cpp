@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
@@ -15,6 +16,7 @@
 #include "sim/fake/fake_wifi.h"
 #include "wifi/wifi_info_of_mac.h"
 #include "wlanwizard/assistant/vt_wifi_setter_controller.h"
+#include "wlanwizard/assistant/wlan_assistant_setter_starter.h"
 #include "wlanwizard/assistant/wlan_assistant_version.h"
 
 namespace vt {
@@ -48,7 +50,7 @@ class Notifications {
                              kPanelModeWiFiSettingEnd, kOnlyUsePCModeWiFiSettingEnd}) {
       NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& n) {
         std::lock_guard lock(mutex_);
-        seen_.emplace_back(n.name, static_cast<const Value*>(n.object)->asBoolean().value());
+        seen_.emplace_back(n.name, *static_cast<const bool*>(n.object));
       });
     }
   }
@@ -214,6 +216,27 @@ TEST_F(MacSideTest, NoHandOverChangesNothingAndNoWiFiFindsNothing) {
   EXPECT_EQ(without.mMacWiFiSetter(), nullptr);
   EXPECT_FALSE(without.synchronizeMachineWiFiSetting({"Vantrel ZX-310"}, 1));
   EXPECT_THAT(notifications.seen(), ElementsAre(Pair(kPanelModeMachineSerchEnd, false)));
+}
+
+TEST_F(MacSideTest, TheWizardsStarterRunsOnAWorkerThatPostsTheOutcome) {
+  WiFiSetterStarter starter(setting());
+  info.getWiFiInformationForWLANAssistant();
+  starter.setMacWiFiSetting(&info);
+  std::thread::id poster;
+  NotificationCenter::defaultCenter().addObserver(
+      &poster, kOnlyUsePCModeMachineSerchEnd,
+      [&](const Notification&) { poster = std::this_thread::get_id(); });
+  starter.startSynchronizeMachineWiFiSettingThread({"Vantrel ZX-310"}, kWLANAssistantOnlyUsePCMode);
+  starter.controller().waitForRuns();
+  NotificationCenter::defaultCenter().removeObserver(&poster);
+  EXPECT_THAT(notifications.seen(), ElementsAre(Pair(kOnlyUsePCModeMachineSerchEnd, false)));
+  EXPECT_NE(poster, std::this_thread::get_id());
+  EXPECT_NE(poster, std::thread::id());
+
+  starter.setStopSearch(true);
+  EXPECT_TRUE(starter.controller().mMacWiFiSetter()->stopSerchFlg);
+  starter.setStopSearch(false);
+  EXPECT_FALSE(starter.controller().mMacWiFiSetter()->stopSerchFlg);
 }
 
 }  // namespace

@@ -6,15 +6,9 @@
 #include <string>
 
 #include "devices/wlan/wlan_assistant_setting.h"
+#include "wlanwizard/flow/wlan_assistant_starter.h"
 
 namespace vt {
-
-// Posted on the assistant's worker thread; the object is a `const Value*` holding a boolean
-// (machine found, settings written), valid while the notification is delivered.
-inline constexpr char kPanelModeMachineSerchEnd[] = "PanelModeMachineSerchEnd";
-inline constexpr char kOnlyUsePCModeMachineSerchEnd[] = "OnlyUsePCModeMachineSerchEnd";
-inline constexpr char kPanelModeWiFiSettingEnd[] = "PanelModeWiFiSettingEnd";
-inline constexpr char kOnlyUsePCModeWiFiSettingEnd[] = "OnlyUsePCModeWiFiSettingEnd";
 
 inline constexpr char kWLANAssistantSSIDPrefix[] = "DIRECT-";
 // The network whose association attempt wakes a machine's setup mode in version 2.
@@ -26,7 +20,7 @@ struct WLANAssistantVersion {
   int searchSeconds;
   bool wakeUpTrigger;      // the trigger before searching and between passes
   bool exactlyOneMachine;  // found only when exactly one name matches
-  const char* searchEndNotification;
+  const char* searchEndNotification;   // the notifications of wlan_assistant_starter.h
   const char* settingEndNotification;
 
   // The key of the version's setup access point.
@@ -36,9 +30,9 @@ struct WLANAssistantVersion {
 };
 
 inline constexpr WLANAssistantVersion kWLANAssistantVersion1{
-    1, "OLARNRPB", 240, false, false, kPanelModeMachineSerchEnd, kPanelModeWiFiSettingEnd};
+    kWLANAssistantPanelMode, "OLARNRPB", 240, false, false, kPanelModeMachineSerchEnd, kPanelModeWiFiSettingEnd};
 inline constexpr WLANAssistantVersion kWLANAssistantVersion2{
-    2, "XOHDWQUX", 30, true, true, kOnlyUsePCModeMachineSerchEnd, kOnlyUsePCModeWiFiSettingEnd};
+    kWLANAssistantOnlyUsePCMode, "XOHDWQUX", 30, true, true, kOnlyUsePCModeMachineSerchEnd, kOnlyUsePCModeWiFiSettingEnd};
 
 // Version 1 for the value 1, version 2 for any other.
 inline const WLANAssistantVersion& wlanAssistantVersion(int value) {
