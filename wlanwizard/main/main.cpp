@@ -10,7 +10,7 @@
 #include "gui/qt_run_loop.h"
 #include "gui/test_control.h"
 #include "platform/simulator/platform_selection.h"
-#include "wlanwizard/flow/wlan_assistant_starter.h"
+#include "wlanwizard/assistant/wlan_assistant_setter_starter.h"
 #include "wlanwizard/main/vt_wireless_wiz_controller.h"
 #include "wlanwizard/main/wizard_test_control.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 // The WLAN assistant the wizard starts from WA300 and the enable-wireless windows.
 std::unique_ptr<vt::WLANAssistantStarter> makeWLANAssistant() {
-  return std::make_unique<vt::MachineNotFoundStarter>();
+  return std::make_unique<vt::WiFiSetterStarter>();
 }
 
 }  // namespace
