@@ -65,6 +65,7 @@ bool VTMacWiFiSetter::serchAccessPointWithSSID(const std::string& ssid) {
 bool VTMacWiFiSetter::serchAccessPointWithPoolingTime(int seconds, const std::string& targetSSID) {
   std::int64_t start = nowSeconds();
   for (;;) {
+    if (abandoned) return false;
     if (stopSerchFlg) {
       start = nowSeconds();
     } else {
@@ -93,6 +94,7 @@ std::vector<std::string> VTMacWiFiSetter::serchWLANAssistantSSIDs(
   const WLANAssistantVersion& version = vt::wlanAssistantVersion(wlanAssistantVersion);
   std::int64_t start = nowSeconds();
   for (;;) {
+    if (abandoned) return {};
     if (stopSerchFlg) {
       start = nowSeconds();  // the limit starts again once the user resumes
     } else {
@@ -121,7 +123,7 @@ void VTMacWiFiSetter::sendAssociateCommand(const std::string& ssid,
 bool VTMacWiFiSetter::connectToAccessPointWithSSID(const std::optional<std::string>& ssid,
                                                    const std::optional<std::string>& networkKey) {
   if (!ssid || !networkKey) return false;
-  for (int pass = 0; pass < kJoinPasses; ++pass) {
+  for (int pass = 0; pass < kJoinPasses && !abandoned; ++pass) {
     if (pass > 0) clock().sleepFor(kPassPause);
     auto seen = platform::wifi().scan(interface_, bytesOf(*ssid));
     if (!seen) continue;

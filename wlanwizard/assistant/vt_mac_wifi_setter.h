@@ -25,6 +25,8 @@ class VTMacWiFiSetter {
   // Set while the user has the exit-setup window open: searches pause and their limit starts
   // again once it is cleared. Written on the main thread, read by the worker.
   std::atomic<bool> stopSerchFlg{false};
+  // Set when the run's owner goes away: searches and joins end at their next pass.
+  std::atomic<bool> abandoned{false};
 
   std::optional<std::string> MacWiFiSSID;
   std::optional<std::string> MacWiFiNetworkKey;

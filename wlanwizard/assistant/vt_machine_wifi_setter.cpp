@@ -160,7 +160,7 @@ void VTMachineWiFiSetter::startSetMachineIPAddress(const ModelList& modelList, i
     machineIPAddress_.reset();
   }
   dispatchMainSync([&] { startBrows(*observer); });
-  for (int waited = 0; timeout > 0 && !machineIPAddress();) {
+  for (int waited = 0; timeout > 0 && !machineIPAddress() && !abandoned;) {
     clock().sleepFor(std::chrono::seconds(3));
     waited += 3;
     if (waited >= timeout) break;
@@ -183,6 +183,7 @@ void VTMachineWiFiSetter::startBrows(deviceObserverOfWLANWizard& observer) {
 
 bool VTMachineWiFiSetter::write(const std::string& oid, const std::optional<Value>& value,
                                 int tries) const {
+  if (abandoned) return false;
   return VTWirelessNetUtility::setDeviceInformationsWithObjectID(oid, value, machineIPAddress(),
                                                                  tries);
 }
@@ -232,7 +233,7 @@ bool VTMachineWiFiSetter::setupMachineWiFiSettingTrunON() {
 bool VTMachineWiFiSetter::setupWLANReportTrunON(VTMacWiFiSetter* macWiFiSetter) {
   bool result = false;
   if (write(kWLANReportModeOID, Value(4)) && write(kWLANReportStartOID, Value(1))) {
-    for (int check = 0; check < kReportChecks; ++check) {
+    for (int check = 0; check < kReportChecks && !abandoned; ++check) {
       clock().sleepFor(std::chrono::seconds(5));
       std::uint8_t connectionError = 0;
       std::optional<Value> status = VTWirelessNetUtility::getDeviceInformationWithObjectID(

@@ -5,6 +5,7 @@
 // the browsing is started and stopped on the main thread. The network key is kept only in
 // memory and never logged, in clear or scrambled.
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class VTMachineWiFiSetter {
   std::optional<std::int64_t> targetNetworkKeyWEPEncodeType;  // 1 hexadecimal, 2 characters
   std::optional<Data> machineMACAddress;
   std::optional<std::int64_t> multiIFTypeWLancsIndex;
+  // Set when the run's owner goes away: the waits end and no further object is written.
+  std::atomic<bool> abandoned{false};
 
   // Nothing unless the first three are present; a refusal logs "! Error : Setting AP information.".
   void setSSID(const std::optional<std::string>& ssid,

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "foundation/clock.h"
+#include "foundation/run_loop.h"
 #include "wifi/wifi_info_of_mac.h"
 #include "wlanwizard/assistant/wlan_assistant_version.h"
 
@@ -23,6 +24,11 @@ VTWiFiSetterController::VTWiFiSetterController(const WLANAssistantSetting& setti
     : setting_(setting), mac_(VTMacWiFiSetter::create(setting)), machine_(setting) {}
 
 VTWiFiSetterController::~VTWiFiSetterController() {
+  if (mac_) mac_->abandoned = true;
+  machine_.abandoned = true;
+  if (isMainThread()) {
+    while (running_ > 0) RunLoop::current().runFor(std::chrono::milliseconds(20));
+  }
   waitForRuns();
 }
 
@@ -38,8 +44,10 @@ VTWiFiSetterController& VTWiFiSetterController::setMacWiFiSetting(const VTWiFiIn
 
 void VTWiFiSetterController::startSynchronizeMachineWiFiSettingThread(
     std::vector<std::string> modelList, int wlanAssitantVersion) {
+  ++running_;
   workers_.emplace_back([this, modelList = std::move(modelList), wlanAssitantVersion] {
     synchronizeMachineWiFiSetting(modelList, wlanAssitantVersion);
+    --running_;
   });
 }
 

@@ -6,6 +6,7 @@
 // after a machine was found), posted on that thread on the process's notification centre. Whenever a run has taken the computer off its network, it gives that
 // network back before the setting end is posted, whatever the outcome.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,7 +24,9 @@ class VTWiFiSetterController {
  public:
   explicit VTWiFiSetterController(
       const WLANAssistantSetting& setting = WLANAssistantSettingOfProcess());
-  ~VTWiFiSetterController();  // waits for the runs in progress
+  // Ends the runs in progress at their next step and waits for them (they give the computer's
+  // network back); on the main thread its loop runs meanwhile, for the runs' requests to it.
+  ~VTWiFiSetterController();
   VTWiFiSetterController(const VTWiFiSetterController&) = delete;
   VTWiFiSetterController& operator=(const VTWiFiSetterController&) = delete;
 
@@ -49,6 +52,7 @@ class VTWiFiSetterController {
   std::unique_ptr<VTMacWiFiSetter> mac_;
   VTMachineWiFiSetter machine_;
   std::vector<std::thread> workers_;
+  std::atomic<int> running_{0};
 };
 
 }  // namespace vt

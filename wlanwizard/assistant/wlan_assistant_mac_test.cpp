@@ -239,5 +239,17 @@ TEST_F(MacSideTest, TheWizardsStarterRunsOnAWorkerThatPostsTheOutcome) {
   EXPECT_FALSE(starter.controller().mMacWiFiSetter()->stopSerchFlg);
 }
 
+TEST_F(MacSideTest, AnOwnerGoingAwayEndsAPausedSearch) {
+  auto run = controller();
+  wifi.scans = 0;
+  run->mMacWiFiSetter()->stopSerchFlg = true;  // the exit-setup window is open
+  run->startSynchronizeMachineWiFiSettingThread({"Vantrel ZX-310"}, kWLANAssistantPanelMode);
+  while (clock.elapsed() < std::chrono::minutes(10)) std::this_thread::yield();
+  run.reset();  // would wait for ever if the paused search went on
+  EXPECT_THAT(notifications.seen(), ElementsAre(Pair(kPanelModeMachineSerchEnd, false)));
+  EXPECT_EQ(wifi.scans, 0);
+  EXPECT_EQ(currentSSID(), "HomeNet");
+}
+
 }  // namespace
 }  // namespace vt
