@@ -9,9 +9,12 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "assistant/catalog/testing/test_medium.h"
 #include "assistant/logging/device_setting.h"
@@ -440,26 +443,62 @@ void announceMachine(platform::FakeDnsSd& dnssd, const std::string& name, const 
       {platform::socketAddressFromText("127.0.0.21")}));
 }
 
+// Fake time whose sleeps on other threads than the test's wait until the test opens it, so that
+// a wait's cycles start only once the test has set up what happens during them.
+class HeldClock : public FakeClock {
+ public:
+  ~HeldClock() override { open(); }
+  void sleepFor(Duration d) override {
+    if (std::this_thread::get_id() != test_) {
+      std::unique_lock<std::mutex> lock(gate_);
+      opened_.wait(lock, [this] { return open_; });
+    }
+    FakeClock::sleepFor(d);
+  }
+  void open() {
+    {
+      std::lock_guard<std::mutex> g(gate_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex gate_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  std::thread::id test_ = std::this_thread::get_id();
+};
+
 TEST_F(NavigatorTest, TheSearchIsOverOnlyWhenTheChecksOfWhatWasAnnouncedAreDone) {
   platform::FakeDnsSd dnssd;
+  HeldClock held;
   writeMedium(Dict{{"Vantrel PX-2", interfaces(true, true, true)}});
   auto nav = start();
   static_cast<ConnectionTypeView*>(nav->currentScreen())->radioRows()[1]->setChecked(true);
   nav->rightMostButtonClicked();  // wired LAN
   ASSERT_EQ(shown(*nav), kChooseDeviceView);
-  // The machine's check answers only when the test lets it, long after the wait's cycles.
+  // The machine is announced while the wait is in its first cycle; its check answers only when
+  // the test lets it, long after the wait's cycles.
   std::promise<void> answer;
   std::shared_future<void> answered = answer.get_future().share();
-  nav->chooseDeviceViewController()->setInterfaceCheck([answered](const Dict&, VTConnectionType) {
-    answered.wait();
-    return true;
-  });
+  auto asked = std::make_shared<std::atomic<bool>>(false);
+  nav->chooseDeviceViewController()->setInterfaceCheck(
+      [answered, asked](const Dict&, VTConnectionType) {
+        *asked = true;
+        answered.wait();
+        return true;
+      });
   announceMachine(dnssd, "office", "PX-2");
-  auto cycles = [this] {
-    std::vector<Duration> sleeps = fake.sleeps();
+  for (int i = 0; i < 2000 && !*asked; ++i) RunLoop::main().runFor(milliseconds(5));
+  ASSERT_TRUE(*asked);
+  held.open();
+  auto cycles = [&held] {
+    std::vector<Duration> sleeps = held.sleeps();
     return std::count(sleeps.begin(), sleeps.end(), seconds(2));
   };
-  for (int i = 0; i < 200 && cycles() < 10; ++i) RunLoop::main().runFor(milliseconds(10));
+  for (int i = 0; i < 2000 && cycles() < 10; ++i) RunLoop::main().runFor(milliseconds(10));
+  ASSERT_EQ(cycles(), 10);
   RunLoop::main().runFor(milliseconds(200));
   EXPECT_TRUE(nav->searchWaiting());
   EXPECT_TRUE(alerts.empty());
