@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -134,15 +135,21 @@ void TAVOWindow::replaceMainWindowView(QWidget* view, std::function<void()> ente
   showView(view);
   mPausing = true;
   dispatchBackground([done = mGuard.guard([entered = std::move(entered)](TAVOWindow& w) {
-                        w.mPausing = false;
                         if (!w.mExiting) entered();
-                        std::vector<std::function<void()>> next = std::move(w.mAfterPause);
-                        w.mAfterPause.clear();
-                        for (std::function<void()>& task : next) task();
+                        // The pause ends after what the screen set off on entering (a scan on a
+                        // zero timer) has begun, so that no input slips in between.
+                        QTimer::singleShot(0, &w, [&w] { w.endPause(); });
                       })] {
     clock().sleepFor(kViewPause);
     dispatchMain(done);
   });
+}
+
+void TAVOWindow::endPause() {
+  mPausing = false;
+  std::vector<std::function<void()>> next = std::move(mAfterPause);
+  mAfterPause.clear();
+  for (std::function<void()>& task : next) task();
 }
 
 void TAVOWindow::showView(QWidget* view) {

@@ -104,8 +104,10 @@ class TAVOWindow : public QWidget, public TAVOWindowAccess {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Shows the view, then pauses; entered runs after the pause.
+  // Shows the view, then pauses; entered runs at the pause's end, before input is taken again.
   void replaceMainWindowView(QWidget* view, std::function<void()> entered);
+  // Input is taken again; the screens asked for during the pause are entered.
+  void endPause();
   void showView(QWidget* view);
   // The wizard's buttons do nothing during a pause, the progress dialog's wait or the end.
   bool takesInput() const { return !mPausing && !mExiting && !mProgress; }
