@@ -29,8 +29,10 @@ bool clicked(const ProgramRun& run, const std::string& request, Dict arguments =
   return reply && reply->boolean("Done", false);
 }
 
+// The program ends once the machine has answered a request in progress (a scan set off by the
+// network list, half a minute on a slow build).
 int exitStatusOf(ProgramRun& run) {
-  if (!run.waitForExit()) return -1;
+  if (!run.waitForExit(std::chrono::seconds(120))) return -1;
   std::optional<ProcessResult> r = run.exit();
   return r && r->exitedNormally() ? r->exitStatus : -1;
 }
