@@ -15,23 +15,32 @@ namespace vt {
 namespace {
 
 std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& arguments,
-                           const posix_spawn_file_actions_t* actions) {
+                           const posix_spawn_file_actions_t* actions,
+                           ProcessGroup group = ProcessGroup::Inherited) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (group == ProcessGroup::OwnGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = 0;
   bool isPath = program.find('/') != std::string::npos;
-  int rc = isPath ? posix_spawn(&pid, program.c_str(), actions, nullptr, argv.data(), environ)
-                  : posix_spawnp(&pid, program.c_str(), actions, nullptr, argv.data(), environ);
+  int rc = isPath ? posix_spawn(&pid, program.c_str(), actions, &attributes, argv.data(), environ)
+                  : posix_spawnp(&pid, program.c_str(), actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) return std::nullopt;
   return pid;
 }
 
 }  // namespace
 
-std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments) {
-  return spawn(program, arguments, nullptr);
+std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                  ProcessGroup group) {
+  return spawn(program, arguments, nullptr, group);
 }
 
 namespace {

@@ -16,8 +16,14 @@ struct ProcessResult {
   bool exitedNormally() const { return started && signal == 0; }
 };
 
+enum class ProcessGroup {
+  Inherited,  // the program joins the caller's process group
+  OwnGroup,   // the program leads a group of its own (its pid), which the programs it starts join
+};
+
 // program is a path (containing "/") or a name looked up in PATH. argv[0] is the program.
-std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments);
+std::optional<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                  ProcessGroup group = ProcessGroup::Inherited);
 ProcessResult waitProcess(pid_t pid);
 // Without waiting: none while the process runs; its result once it has ended (collected then).
 std::optional<ProcessResult> pollProcess(pid_t pid);

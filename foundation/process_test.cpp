@@ -44,5 +44,18 @@ TEST(Process, PollingTellsRunningFromEndedWithoutWaiting) {
   EXPECT_FALSE(pollProcess(*quick)->started);
 }
 
+TEST(Process, AProgramLeadsAGroupOfItsOwnOnlyWhenAsked) {
+  std::optional<pid_t> own = startProcess("sleep", {"30"}, ProcessGroup::OwnGroup);
+  std::optional<pid_t> joined = startProcess("sleep", {"30"});
+  ASSERT_TRUE(own && joined);
+  EXPECT_EQ(::getpgid(*own), *own);
+  EXPECT_EQ(::getpgid(*joined), ::getpgrp());
+  // The group ends as one.
+  ASSERT_EQ(::kill(-*own, SIGKILL), 0);
+  EXPECT_EQ(waitProcess(*own).signal, SIGKILL);
+  ::kill(*joined, SIGKILL);
+  waitProcess(*joined);
+}
+
 }  // namespace
 }  // namespace vt

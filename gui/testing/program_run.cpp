@@ -71,17 +71,31 @@ std::optional<Dict> ProgramRun::controlOf(const std::string& bundle, const std::
 }
 
 ProgramRun::~ProgramRun() {
-  if (program_ > 0 && !exit()) {
-    ::kill(program_, SIGTERM);
-    if (!waitForExit(std::chrono::seconds(5))) {
-      ::kill(program_, SIGKILL);
-      waitProcess(program_);
-    }
-  }
+  if (program_ > 0) endProgramGroup();
   if (simulator_ > 0) {
     platform::simulator::SimChannel(simulatorSocket_).request("Stop");
     waitProcess(simulator_);
   }
+}
+
+// The launched program leads a process group that the programs it starts (Skyloom, TAVO) join;
+// the whole group ends with the run, whether the program itself still runs or not.
+void ProgramRun::endProgramGroup() {
+  if (!groupAlive()) {
+    exit();
+    return;
+  }
+  ::kill(-program_, SIGTERM);
+  bool ended = waitFor([this] { return exit().has_value() && !groupAlive(); },
+                       std::chrono::seconds(5));
+  if (!ended) ::kill(-program_, SIGKILL);
+  if (!exit()) waitProcess(program_);
+}
+
+// Whether any process of the launched program's group is left (the leader counts until it is
+// collected).
+bool ProgramRun::groupAlive() const {
+  return ::kill(-program_, 0) == 0;
 }
 
 std::string ProgramRun::mediumPath(const std::string& relative) const {
@@ -102,7 +116,8 @@ bool ProgramRun::launch(const std::vector<std::string>& arguments) {
   std::string bundle = mediumPath(bundle_);
   Dict info = readPlistDict(pathAppendComponent(bundle, "Info.plist"));
   std::string executable = info.text("CFBundleExecutable", pathLastComponent(bundle_));
-  std::optional<pid_t> pid = startProcess(pathAppendComponent(bundle, executable), arguments);
+  std::optional<pid_t> pid =
+      startProcess(pathAppendComponent(bundle, executable), arguments, ProcessGroup::OwnGroup);
   if (!pid) return false;
   program_ = *pid;
   return waitFor([this] { return control("Alerts").has_value() || exit().has_value(); }) &&

@@ -28,7 +28,9 @@ class ProgramRun {
   // scenarioPath: a vtsim scenario file; mediumPath: the staged medium; bundle: the program's
   // bundle folder inside the medium ("LumoraOSX", "Utilities/Skyloom").
   ProgramRun(const std::string& scenarioPath, const std::string& mediumPath, std::string bundle);
-  ~ProgramRun();  // ends the program if it still runs, then vtsim
+  // Ends the program and every program it started (its process group) if any still runs, then
+  // vtsim.
+  ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
@@ -71,6 +73,8 @@ class ProgramRun {
   std::string controlSocket_;
   std::string controlSocketOf(const std::string& bundle) const;
   void writeResources(const std::string& bundle, const std::string& controlSocket);
+  void endProgramGroup();
+  bool groupAlive() const;
   pid_t simulator_ = -1;
   bool simulatorReady_ = false;
   pid_t program_ = -1;
