@@ -15,7 +15,9 @@
 //                        "SSID", "Mode", "Channel", "Signal", "Security", "Encrypted",
 //                        "Authentication", "Encryption", "Standard"), "Certificates"
 //                        ("Index", "Name"), "ScanPendingReads", "ScanSplit", "ScanFails",
-//                        "SettingPolls", "Fails" ("Always", "AES", "OpenSystem"), "ReportCode"),
+//                        "SettingPolls", "Fails" ("Always", "AES", "OpenSystem"), "ReportCode",
+//                        "JoinsAs" (the network machine announced once a setting it accepted
+//                        is applied)),
 //                        "StorageMode" (true: a label printer that starts as a storage drive,
 //                        its volume in the simulator's volume folder, named by "Manufacturer"
 //                        (default "Vantrel") and "Model" (default the name))

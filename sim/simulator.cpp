@@ -412,6 +412,17 @@ std::optional<Simulator::PluggedIn> Simulator::pluggedIn(std::int64_t id) {
   return std::nullopt;
 }
 
+void Simulator::joinWhenApplied(const PluggedIn& p) {
+  const std::string& name = p.model->wireless.joinsAs;
+  if (!p.model->wireless.takeApplied() || name.empty()) return;
+  std::lock_guard lock(mutex_);
+  for (auto& m : scenario_.networkMachines) {
+    if (m->name != name) continue;
+    m->announced = true;
+    record("usb " + p.name + " joined the wireless network as " + name);
+  }
+}
+
 void Simulator::recordUSB(const std::string& name, const std::string& line) {
   std::lock_guard lock(mutex_);
   record("usb " + name + " " + line);
@@ -505,6 +516,7 @@ wire::USBBulkOut::Reply Simulator::usbBulkOut(const wire::USBBulkOut::Request& r
           .bulkOut(r.address, r.data.data(), static_cast<std::uint32_t>(r.data.size()), taken);
   std::vector<std::string> commands = p->model->pjl.commands();
   for (std::size_t i = before; i < commands.size(); ++i) recordUSB(p->name, "pjl " + commands[i]);
+  joinWhenApplied(*p);
   return {.code = code, .written = taken};
 }
 

@@ -124,6 +124,9 @@ class Simulator {
     std::string name;
   };
   std::optional<PluggedIn> pluggedIn(std::int64_t id);
+  // Once the printer has applied a wireless setting it accepted, the network machine it joins
+  // as is announced.
+  void joinWhenApplied(const PluggedIn& p);
   void plugWhenDue();
   void releaseWhenCommanded();
   void record(std::string line);

@@ -66,6 +66,7 @@ std::optional<std::vector<std::string>> WirelessDialect::answer(const std::strin
     if (selected_ == "458867" && pollsLeft_ > 0 && --pollsLeft_ == 0) {
       progress_ = jobFailed_ ? 2 : 1;
       value = std::to_string(progress_);
+      applied_ = !jobFailed_;
     }
     return std::vector<std::string>{"\"" + selected_ + ":" + value + "\""};
   }
@@ -143,6 +144,11 @@ int WirelessDialect::settingJobs() {
   return settingJobs_;
 }
 
+bool WirelessDialect::takeApplied() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(applied_, false);
+}
+
 void WirelessDialect::configure(const Dict& d) {
   hasWirelessOption = d.boolean("Option", hasWirelessOption);
   if (const Dict* c = d.dict("Capability")) {
@@ -178,6 +184,7 @@ void WirelessDialect::configure(const Dict& d) {
   scanFails = d.boolean("ScanFails", scanFails);
   settingPolls = static_cast<int>(d.integer("SettingPolls", settingPolls));
   reportCode = static_cast<int>(d.integer("ReportCode", reportCode));
+  joinsAs = d.text("JoinsAs", joinsAs);
   std::string f = d.text("Fails", "Never");
   failure = f == "Always"       ? Failure::Always
             : f == "AES"        ? Failure::AES

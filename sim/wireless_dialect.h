@@ -56,6 +56,9 @@ class WirelessDialect {
   int settingPolls = 1;      // progress polls until the verdict
   Failure failure = Failure::Never;
   int reportCode = 40;  // the report code of a failed setting
+  // The network machine it becomes once a setting it accepted is applied: it joins that
+  // wireless network and is announced there. Empty: it joins none.
+  std::string joinsAs;
 
   // The answer lines to a command line; none for lines that get no answer.
   std::optional<std::vector<std::string>> answer(const std::string& line);
@@ -65,6 +68,9 @@ class WirelessDialect {
   // Every object written by the setting and scan jobs, in order, with its value.
   std::vector<std::pair<std::string, std::string>> writes();
   int settingJobs();  // setting jobs received (each ends with object 458865)
+  // True once after the machine has reported a setting done that it accepted: the setting is
+  // applied and the machine is on the network it names.
+  bool takeApplied();
 
   // Reads a printer's "Wireless" scenario dictionary.
   void configure(const Dict& d);
@@ -84,6 +90,7 @@ class WirelessDialect {
   bool jobFailed_ = false;
   int progress_ = 0;
   int settingJobs_ = 0;
+  bool applied_ = false;
 };
 
 }  // namespace vt::sim

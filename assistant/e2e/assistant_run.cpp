@@ -16,7 +16,9 @@ std::string firmwareOffer(const std::string& model) {
 }
 
 AssistantRun::AssistantRun(const std::string& scenario, WirelessWizard wizard)
-    : run_(std::string(SCENARIOS_DIR) + "/" + scenario + ".plist", MEDIUM_PATH, "LumoraOSX") {
+    : run_(scenario.starts_with("/") ? scenario
+                                     : std::string(SCENARIOS_DIR) + "/" + scenario + ".plist",
+           MEDIUM_PATH, "LumoraOSX") {
   LoopbackHttpServer& web = run_.web();
   web.server().Post("/deploy",
                     [](const httplib::Request&, httplib::Response& r) { r.status = 200; });

@@ -23,7 +23,7 @@ class AssistantRun {
   // The wireless wizard the assistant starts: the stand-in (it ends at once with the status the
   // test sets), or the staged wizard itself, on the same simulator.
   enum class WirelessWizard { StandIn, Staged };
-  // The scenario's file name in sim/scenarios/ (without ".plist").
+  // The scenario's file name in sim/scenarios/ (without ".plist"), or a scenario file's path.
   explicit AssistantRun(const std::string& scenario,
                         WirelessWizard wizard = WirelessWizard::StandIn);
   // The run underneath, for the programs the assistant starts.

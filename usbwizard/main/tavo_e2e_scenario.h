@@ -1,6 +1,7 @@
 #pragma once
-// The scenario of TAVO's end-to-end runs: sim/scenarios/usb-wireless-printer.plist with its
-// wireless option changed as the run needs, written into the run's folder. Its machine answers
+// The scenario of TAVO's end-to-end runs: sim/scenarios/usb-wireless-printer.plist (or another
+// one whose first USB printer has a wireless option) with its wireless option changed as the
+// run needs, written into the run's folder. Its machine answers
 // a scan at the first read, so that a scan takes the wizard's own waits only.
 
 #include <string>
@@ -11,8 +12,9 @@
 namespace vt::e2e {
 
 // changes: keys of the printer's "Wireless" dictionary set over the scenario's.
-inline std::string TAVOScenario(const TestFolder& folder, const Dict& changes = {}) {
-  Dict scenario = readPlistDict(std::string(SCENARIOS_DIR) + "/usb-wireless-printer.plist");
+inline std::string TAVOScenario(const TestFolder& folder, const Dict& changes = {},
+                                const std::string& shipped = "usb-wireless-printer") {
+  Dict scenario = readPlistDict(std::string(SCENARIOS_DIR) + "/" + shipped + ".plist");
   Array printers = *scenario.array("USBPrinters");
   Dict printer = *printers[0].asDict();
   Dict wireless = *printer.dict("Wireless");

@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "foundation/clock.h"
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
+#include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_usb.h"
 #include "sim/sim_server.h"
 #include "usbwizard/model/device_info.h"
@@ -19,6 +21,23 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Contains;
+
+// The machine scanned, then a WPA2 network with AES and its pass phrase chosen as the simple
+// wizard does.
+void scanThenChoose(TAVOSetupMachineController& controller, const std::string& ssid,
+                    const std::string& key, TAVOSettingInfo& info) {
+  std::int32_t status = 0;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  ASSERT_TRUE(list);
+  info.deviceInfo = TAVODeviceInfo::fromNetworkList(*list);
+  TAVOUserSettings& u = info.userSettings;
+  u.ssid = ssid;
+  u.wlanMode = u.wlanCommMode = 1;
+  u.authentication = 3;
+  u.encryption = 4;
+  u.networkKey = key;
+  info.isSimpleWiz = true;
+}
 
 class SimulatedMachineTest : public ::testing::Test {
  protected:
@@ -75,18 +94,10 @@ TEST_F(SimulatedMachineTest, ScanGivesTheMachinesNetworks) {
 TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
   TAVOSetupMachineController controller("ZX-120");
   TAVOSettingInfo info;
-  std::int32_t status = 0;
-  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
-  ASSERT_TRUE(list);
-  info.deviceInfo = TAVODeviceInfo::fromNetworkList(*list);
+  ASSERT_NO_FATAL_FAILURE(
+      scanThenChoose(controller, "Home, 2.4$", "correct horse battery staple", info));
   TAVOUserSettings& u = info.userSettings;
-  u.ssid = "Home, 2.4$";
-  u.wlanMode = u.wlanCommMode = 1;
-  u.authentication = 3;
-  u.encryption = 4;
   u.isEncMixedMode = true;
-  u.networkKey = "correct horse battery staple";
-  info.isSimpleWiz = true;
   std::size_t scanSleeps = clock.sleeps().size();
   EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), 0);
   EXPECT_EQ(u.encryption, 3);
@@ -104,6 +115,54 @@ TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
   auto sleeps = clock.sleeps();
   sleeps.erase(sleeps.begin(), sleeps.begin() + static_cast<std::ptrdiff_t>(scanSleeps));
   EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), Duration(15s)), 4);
+}
+
+// The machine of the wireless setup over USB: once a setting it accepted is applied, it joins the
+// wireless network and is announced there as the scenario's network machine; a refused setting
+// leaves it off the network.
+TEST(SimulatedMachineJoining, AnAcceptedSettingAnnouncesTheMachineARefusedOneDoesNot) {
+  FakeClock clock;
+  for (const char* fails : {"Never", "Always"}) {
+    SCOPED_TRACE(fails);
+    Dict plist = readPlistDict(std::string(SCENARIOS_DIR) + "/wireless-setup-by-usb.plist");
+    Array printers = *plist.array("USBPrinters");
+    Dict printer = *printers[0].asDict();
+    Dict wireless = *printer.dict("Wireless");
+    wireless.set("Fails", fails);
+    printer.set("Wireless", std::move(wireless));
+    printer.set("Plugged", true);
+    printers[0] = Value(std::move(printer));
+    plist.set("USBPrinters", std::move(printers));
+    TestFolder folder;
+    sim::Simulator simulator(sim::loadScenario(plist));
+    sim::SimServer server(simulator);
+    ASSERT_TRUE(server.listen(folder.path("vtsim.sock")));
+    std::thread thread([&] { server.run(); });
+    platform::simulator::SimChannel channel(folder.path("vtsim.sock"));
+    platform::simulator::SimUSB usb(channel);
+    platform::USB* previous = platform::setUSB(&usb);
+    auto announced = [&] {
+      auto reply = platform::simulator::call<platform::simulator::wire::DNSSDBrowse>(
+          channel, {.type = "_pdl-datastream._tcp"});
+      return reply && !reply->services.empty();
+    };
+    EXPECT_FALSE(announced());
+
+    TAVOSetupMachineController controller("ZX-350");
+    TAVOSettingInfo info;
+    ASSERT_NO_FATAL_FAILURE(scanThenChoose(controller, "HomeNet", "correct horse", info));
+    const bool accepted = std::string(fails) == "Never";
+    EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info) == 0, accepted);
+    EXPECT_EQ(announced(), accepted);
+    std::vector<std::string> log = simulator.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "usb zx350 joined the wireless network as zx350-wireless"),
+              accepted ? 1 : 0);
+
+    platform::setUSB(previous);
+    server.stop();
+    thread.join();
+  }
 }
 
 }  // namespace

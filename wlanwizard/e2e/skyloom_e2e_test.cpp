@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "assistant/e2e/assistant_run.h"
+#include "foundation/test_folder.h"
 #include "assistant/screens/screen_names.h"
+#include "usbwizard/main/tavo_e2e_scenario.h"
 #include "wlanwizard/e2e/skyloom_run.h"
 
 namespace vt::e2e {
@@ -51,6 +53,23 @@ void untilTheWizardStarts(AssistantRun& run, const SkyloomControl& wizard) {
   EXPECT_EQ(first->enabled, "BC");
 }
 
+// The machine set up and announced on the network, unplugged: past the last window the wizard
+// ends with 0, and the assistant searches again and lists the machine.
+void unpluggedTheAssistantListsTheMachine(AssistantRun& run) {
+  ASSERT_TRUE(run.control("Unplug", "zx350"));
+  ASSERT_TRUE(run.waitFor([&] {
+    std::optional<AssistantRun::State> s = run.state();
+    return s && !s->skyloomRunning;
+  }));
+  ASSERT_TRUE(run.waitFor([&] {
+    std::vector<std::string> rows = run.deviceRows();
+    return std::find(rows.begin(), rows.end(), "Vantrel ZX-350 wireless") != rows.end();
+  }));
+  EXPECT_EQ(run.screen(), kChooseDeviceView);
+  EXPECT_EQ(browses(run), 2);
+  EXPECT_EQ(run.exitStatus(), std::nullopt);
+}
+
 TEST(SkyloomEndToEnd, AMachineOffTheNetworkIsSetUpOverUSBAndTheAssistantThenFindsIt) {
   AssistantRun run(kScenario, AssistantRun::WirelessWizard::Staged);
   ASSERT_TRUE(placeTAVOStandIn(run.programRun(), 1));
@@ -70,19 +89,78 @@ TEST(SkyloomEndToEnd, AMachineOffTheNetworkIsSetUpOverUSBAndTheAssistantThenFind
   EXPECT_THAT(run.simulatorLog(), Contains(StartsWith("usb zx350 control 0xa1 0x0")));
   // With its new settings the machine joins the wireless network and is announced there.
   ASSERT_TRUE(run.control("Announce", "zx350-wireless"));
-  ASSERT_TRUE(run.control("Unplug", "zx350"));
-  // Unplugged: past the last window, the wizard ends with 0 and the assistant searches again.
-  ASSERT_TRUE(run.waitFor([&] {
-    std::optional<AssistantRun::State> s = run.state();
-    return s && !s->skyloomRunning;
-  }));
-  ASSERT_TRUE(run.waitFor([&] {
-    std::vector<std::string> rows = run.deviceRows();
-    return std::find(rows.begin(), rows.end(), "Vantrel ZX-350 wireless") != rows.end();
-  }));
-  EXPECT_EQ(run.screen(), kChooseDeviceView);
-  EXPECT_EQ(browses(run), 2);
-  EXPECT_EQ(run.exitStatus(), std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(unpluggedTheAssistantListsTheMachine(run));
+}
+
+// The scenario with the machine seeing the user's network as a WPA2 network with a pass phrase.
+std::string scenarioWithAPassPhraseNetwork(const TestFolder& folder) {
+  Dict home{{"SSID", "HomeNet"},
+            {"Security", std::int64_t{2}},
+            {"Encrypted", std::int64_t{2}},
+            {"Authentication", std::int64_t{3}},
+            {"Encryption", std::int64_t{4}},
+            {"Channel", std::int64_t{6}},
+            {"Signal", std::int64_t{5}}};
+  return TAVOScenario(folder, Dict{{"AccessPoints", Array{Value(std::move(home))}}}, kScenario);
+}
+
+// The whole road with the staged TAVO: the assistant finds nothing and starts the wizard, the
+// machine is plugged in, TAVO sets it up on the user's network, the machine joins it and is
+// announced there, and once unplugged the assistant lists it.
+TEST(SkyloomEndToEnd, TheStagedTAVOSetsTheMachineUpAndTheAssistantThenFindsIt) {
+  TestFolder folder;
+  AssistantRun run(scenarioWithAPassPhraseNetwork(folder), AssistantRun::WirelessWizard::Staged);
+  const std::string tavoBundle = std::string(kSkyloomBundle) + "/Resources/TAVO";
+  run.programRun().prepareBundle(tavoBundle);
+  SkyloomControl wizard = skyloomStartedInside(run.programRun());
+  ASSERT_NO_FATAL_FAILURE(untilTheWizardStarts(run, wizard));
+  ASSERT_TRUE(wizard.choose(0));  // a USB cable
+  ASSERT_TRUE(wizard.click("next"));
+  ASSERT_TRUE(wizard.waitForWindow("UC1"));
+  ASSERT_TRUE(run.control("Plug", "zx350"));
+
+  auto tavoState = [&] {
+    return run.programRun().controlOf(tavoBundle, "State").value_or(Dict());
+  };
+  auto tavo = [&](const std::string& request, Dict arguments = {}) {
+    std::optional<Dict> reply =
+        run.programRun().controlOf(tavoBundle, request, std::move(arguments));
+    return reply && reply->boolean("Done", false);
+  };
+  // TAVO's screen, once it takes input (no pause, no wait for the machine, no dialog).
+  auto tavoScreen = [&] {
+    Dict s = tavoState();
+    bool settled = !s.boolean("Pausing", true) && !s.boolean("Progress", true) &&
+                   s.text("Dialog").empty();
+    return settled ? s.text("Screen") : std::string();
+  };
+  auto tavoOn = [&](const std::string& screen) {
+    return ProgramRun::waitFor([&] { return tavoScreen() == screen; }, seconds(90));
+  };
+  // The computer's own network may be offered first; the user picks from the list instead.
+  ASSERT_TRUE(ProgramRun::waitFor(
+      [&] { return tavoScreen() == "TAVO202" || tavoScreen() == "TAVO301"; }, seconds(90)));
+  if (tavoScreen() == "TAVO202") {
+    ASSERT_TRUE(tavo("ChooseItem", Dict{{"Text", "Choose another network"}}));
+    ASSERT_TRUE(tavo("ClickNext"));
+  }
+  ASSERT_TRUE(tavoOn("TAVO301"));
+  ASSERT_TRUE(tavo("ChooseRow", Dict{{"Text", "HomeNet"}}));
+  ASSERT_TRUE(tavo("ClickNext"));
+  ASSERT_TRUE(tavoOn("TAVO302"));
+  ASSERT_TRUE(tavo("TypeText", Dict{{"Text", "correct horse"}}));
+  ASSERT_TRUE(ProgramRun::waitFor([&] { return tavoState().boolean("NextEnabled", false); }));
+  ASSERT_TRUE(tavo("ClickNext"));
+  ASSERT_TRUE(tavoOn("TAVO401"));
+  ASSERT_TRUE(tavo("ClickNext"));
+
+  // Accepted: TAVO ends with 1 and the wizard asks for the cable to be unplugged. The machine has
+  // applied the setting, joined the network and is announced there.
+  ASSERT_TRUE(wizard.waitForWindow("UC2", seconds(90))) << wizard.window();
+  EXPECT_TRUE(run.simulatorLogged("usb zx350 joined the wireless network as zx350-wireless"));
+  for (const std::string& line : run.simulatorLog())
+    EXPECT_EQ(line.find("correct horse"), std::string::npos) << line;
+  ASSERT_NO_FATAL_FAILURE(unpluggedTheAssistantListsTheMachine(run));
 }
 
 TEST(SkyloomEndToEnd, BackOnTheWizardsFirstWindowReturnsToTheAssistantsDeviceScreen) {
