@@ -17,12 +17,7 @@ const std::string kBSSID = "00:1b:2c:03:4d:5e";
 // The host on a network of that security, its key stored, the network in sight.
 void onNetwork(FakeWiFi& wifi, const std::string& ssid, int security, bool wpaAES = false) {
   WiFiAccessPoint ap{ssid, kBSSID, security, true, wpaAES, "secret key", true};
-  wifi.host.current = ap;
-  wifi.host.storedKey = security == 0 ? std::nullopt : std::optional<std::string>("secret key");
-  wifi.host.accessPoints = {ap};
-  wifi.host.ipv4Address = "192.168.1.20";
-  wifi.host.ipv4SubnetMask = "255.255.255.0";
-  wifi.host.ipv4Router = "192.168.1.1";
+  wifi.onNetwork(ap, security == 0 ? std::nullopt : std::optional<std::string>("secret key"));
 }
 
 TEST(VTWiFiInfoOfMac, ClassifiesTheSecurityOfTheHostsNetwork) {

@@ -22,6 +22,15 @@ FakeWiFi::~FakeWiFi() {
   platform::setWiFi(previous_);
 }
 
+void FakeWiFi::onNetwork(const WiFiAccessPoint& network, std::optional<std::string> storedKey) {
+  host.current = network;
+  host.storedKey = std::move(storedKey);
+  host.accessPoints = {network};
+  host.ipv4Address = "192.168.1.20";
+  host.ipv4SubnetMask = "255.255.255.0";
+  host.ipv4Router = "192.168.1.1";
+}
+
 bool FakeWiFi::isInterface(const std::string& name) const {
   return host.hasInterface && name == host.interfaceName;
 }

@@ -19,6 +19,10 @@ class FakeWiFi : public platform::WiFi {
   bool scanFails = false;
   int scans = 0;  // how many scans were asked for
 
+  // The host on that network as on a home network: joined, the key stored (none: no key
+  // stored), the network in sight, an address by DHCP (192.168.1.20/24, router 192.168.1.1).
+  void onNetwork(const WiFiAccessPoint& network, std::optional<std::string> storedKey);
+
   std::vector<platform::WiFiInterface> interfaces() override;
   std::optional<std::string> defaultInterface() override;
   std::vector<platform::WiFiService> services() override;

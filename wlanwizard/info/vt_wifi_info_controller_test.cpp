@@ -16,12 +16,7 @@ std::shared_ptr<VTWirelessWizInfo> wizInfo(const std::string& wifiInfoPath) {
 TEST(WiFiInfoController, GivesTheMacsNetworkAndHoldsTheSettingsFileWhileItLives) {
   sim::FakeWiFi wifi;
   sim::WiFiAccessPoint ap{"Home", "00:1b:2c:03:4d:5e", 4, true, false, "secret key", true};
-  wifi.host.current = ap;
-  wifi.host.storedKey = "secret key";
-  wifi.host.accessPoints = {ap};
-  wifi.host.ipv4Address = "192.168.1.20";
-  wifi.host.ipv4SubnetMask = "255.255.255.0";
-  wifi.host.ipv4Router = "192.168.1.1";
+  wifi.onNetwork(ap, "secret key");
 
   auto info = wizInfo("/home/u/WiFiInfo.xml");
   {

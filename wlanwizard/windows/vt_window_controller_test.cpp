@@ -34,12 +34,7 @@ class WindowControllerTest : public ::testing::Test {
                                            bool withMacNetwork = true) {
     if (withMacNetwork) {
       sim::WiFiAccessPoint ap{"HomeNet", "00:1b:2c:03:4d:5e", 4, true, false, "correct horse", true};
-      wifi_.host.current = ap;
-      wifi_.host.storedKey = "correct horse";
-      wifi_.host.accessPoints = {ap};
-      wifi_.host.ipv4Address = "192.168.1.20";
-      wifi_.host.ipv4SubnetMask = "255.255.255.0";
-      wifi_.host.ipv4Router = "192.168.1.1";
+      wifi_.onNetwork(ap, "correct horse");
     }
     auto info = std::make_shared<VTWirelessWizInfo>(std::vector<std::string>{}, Bundle::main());
     info->setWiFiButtonType(buttonType);
