@@ -53,6 +53,15 @@ const Array* Dict::array(std::string_view key) const {
   return v ? v->asArray() : nullptr;
 }
 
+std::vector<std::string> Dict::texts(std::string_view key) const {
+  std::vector<std::string> out;
+  if (const Array* list = array(key)) {
+    for (const Value& v : *list)
+      if (const std::string* s = v.asText()) out.push_back(*s);
+  }
+  return out;
+}
+
 const Data* Dict::data(std::string_view key) const {
   const Value* v = find(key);
   return v ? v->asData() : nullptr;

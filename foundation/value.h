@@ -39,6 +39,8 @@ class Dict {
   bool boolean(std::string_view key, bool fallback = false) const;
   const Dict* dict(std::string_view key) const;
   const Array* array(std::string_view key) const;
+  // The texts of the list under key, other values left out; none when there is no list.
+  std::vector<std::string> texts(std::string_view key) const;
   const Data* data(std::string_view key) const;
 
   std::size_t size() const { return entries_.size(); }

@@ -12,15 +12,6 @@ std::optional<Duration> seconds(const Dict& d, std::string_view key) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*r));
 }
 
-std::vector<std::string> texts(const Dict& d, std::string_view key) {
-  std::vector<std::string> out;
-  if (const Array* list = d.array(key)) {
-    for (const Value& v : *list)
-      if (const std::string* s = v.asText()) out.push_back(*s);
-  }
-  return out;
-}
-
 std::vector<const Dict*> dicts(const Dict& d, std::string_view key) {
   std::vector<const Dict*> out;
   if (const Array* list = d.array(key)) {
@@ -59,7 +50,7 @@ ScenarioUSBPrinter usbPrinter(const Dict& d, const std::string& volumesFolder) {
   if (auto s = optionalText(d, "Product")) p.product = s;
   if (auto s = optionalText(d, "SerialNumber")) p.serialNumber = s;
   p.pjl.serialNumber = d.text("PJLSerialNumber", p.pjl.serialNumber);
-  if (d.array("FirmwareLines")) p.pjl.firmwareLines = texts(d, "FirmwareLines");
+  if (d.array("FirmwareLines")) p.pjl.firmwareLines = d.texts("FirmwareLines");
   if (d.boolean("Busy")) p.setBusyUntil(TimePoint::max());
   if (const Dict* w = d.dict("Wireless")) p.wireless.configure(*w);
   entry.name = d.text("Name", p.registryName);
@@ -79,7 +70,7 @@ std::shared_ptr<NetworkMachine> networkMachine(const Dict& d, const std::string&
     service.type = s->text("Type");
     service.domain = s->text("Domain", service.domain);
     service.port = static_cast<std::uint16_t>(s->integer("Port", service.port));
-    service.txt = texts(*s, "TXT");
+    service.txt = s->texts("TXT");
     m->services.push_back(std::move(service));
   }
   if (const Dict* objects = d.dict("SNMP")) {
@@ -102,7 +93,7 @@ WiFiAccessPoint accessPoint(const Dict& d) {
   ap.ssid = d.text("SSID");
   ap.bssid = d.text("BSSID");
   ap.security = static_cast<int>(d.integer("Security", ap.security));
-  for (const std::string& cipher : texts(d, "WPACiphers")) {
+  for (const std::string& cipher : d.texts("WPACiphers")) {
     ap.wpaTKIP |= cipher == "TKIP";
     ap.wpaAES |= cipher == "AES";
   }
@@ -147,7 +138,7 @@ Scenario loadScenario(const Dict& plist, const std::string& volumesFolder,
   s.description = plist.text("Description");
   s.osVersion = optionalText(plist, "OSVersion");
   s.installerDelay = seconds(plist, "InstallerSeconds").value_or(Duration(0));
-  s.installedApplications = texts(plist, "InstalledApplications");
+  s.installedApplications = plist.texts("InstalledApplications");
   for (const Dict* d : dicts(plist, "USBPrinters")) s.usbPrinters.push_back(usbPrinter(*d, volumesFolder));
   for (const Dict* d : dicts(plist, "NetworkMachines"))
     s.networkMachines.push_back(networkMachine(*d, scenarioFolder));

@@ -60,9 +60,7 @@ std::shared_ptr<SetupMode> SetupMode::load(const Dict& d, const std::string& sce
     NetworkServiceModel service;
     service.name = s->text("Name", "Setup");
     service.type = s->text("Type", "_pdl-datastream._tcp.");
-    if (const Array* txt = s->array("TXT"))
-      for (const Value& v : *txt)
-        if (const std::string* t = v.asText()) service.txt.push_back(*t);
+    service.txt = s->texts("TXT");
     face.services.push_back(std::move(service));
   }
   Data mac{0x02, 0x00, 0x5e, 0x10, 0x20, 0x30};

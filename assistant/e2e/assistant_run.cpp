@@ -68,10 +68,7 @@ std::optional<AssistantRun::State> AssistantRun::state() const {
   s.busy = reply->boolean("Busy");
   s.coverText = reply->text("CoverText");
   s.printQueueText = reply->text("PrintQueueText");
-  if (const Array* rows = reply->array("DeviceRows")) {
-    for (const Value& v : *rows)
-      if (v.asText()) s.deviceRows.push_back(*v.asText());
-  }
+  s.deviceRows = reply->texts("DeviceRows");
   return s;
 }
 
@@ -141,13 +138,8 @@ void AssistantRun::answerAlertsWith(std::optional<std::string> buttonText) {
 }
 
 std::vector<std::string> AssistantRun::alertsShown() const {
-  std::vector<std::string> alerts;
   std::optional<Dict> reply = run_.control("Alerts");
-  if (const Array* list = reply ? reply->array("Alerts") : nullptr) {
-    for (const Value& v : *list)
-      if (v.asText()) alerts.push_back(*v.asText());
-  }
-  return alerts;
+  return reply ? reply->texts("Alerts") : std::vector<std::string>{};
 }
 
 bool AssistantRun::control(const std::string& request, const std::string& machine) {

@@ -137,12 +137,7 @@ std::optional<std::string> VTFirmUpdateCheckController::getNewFirmUpdateToolPath
   const VTInfoFirmUpdate* info = getNewFirmwareInfo(request);
   if (!info) return std::nullopt;
   std::string jump = info->firmUpdateToolJumpPathInExpandedInfoAtIndex(0);
-  std::vector<std::string> hosts;
-  if (const Array* listed = settings_.array(kVTFirmUpdateToolHosts)) {
-    for (const Value& host : *listed) {
-      if (const std::string* text = host.asText()) hosts.push_back(*text);
-    }
-  }
+  std::vector<std::string> hosts = settings_.texts(kVTFirmUpdateToolHosts);
   if (!jump.empty() && !isAcceptableFirmUpdateToolAddress(jump, serverURL(), hosts)) {
     logLine("! firmware update tool address refused: not https or not from an accepted host");
     return std::string();

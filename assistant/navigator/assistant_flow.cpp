@@ -14,13 +14,7 @@ namespace vt {
 namespace {
 
 std::vector<std::string> containedModels(const Dict& catalog) {
-  std::vector<std::string> models;
-  if (const Array* list = catalog.array(kCatalogContainedModels)) {
-    for (const Value& v : *list) {
-      if (const std::string* name = v.asText()) models.push_back(*name);
-    }
-  }
-  return models;
+  return catalog.texts(kCatalogContainedModels);
 }
 
 FlowStep stepOf(FlowStep::Kind kind) {

@@ -135,13 +135,8 @@ bool ProgramRun::simulatorControl(const std::string& request, Dict arguments) co
 }
 
 std::vector<std::string> ProgramRun::simulatorLog() const {
-  std::vector<std::string> lines;
   std::optional<Dict> reply = platform::simulator::SimChannel(simulatorSocket_).request("Log");
-  if (const Array* list = reply ? reply->array("Lines") : nullptr) {
-    for (const Value& v : *list)
-      if (v.asText()) lines.push_back(*v.asText());
-  }
-  return lines;
+  return reply ? reply->texts("Lines") : std::vector<std::string>{};
 }
 
 bool ProgramRun::simulatorLogged(const std::string& prefix) const {

@@ -15,10 +15,7 @@ std::optional<SkyloomControl::State> SkyloomControl::state() const {
   State s;
   s.window = reply->text("Window");
   s.title = reply->text("Title");
-  if (const Array* texts = reply->array("Texts")) {
-    for (const Value& v : *texts)
-      if (v.asText()) s.texts.push_back(*v.asText());
-  }
+  s.texts = reply->texts("Texts");
   s.shown = reply->text("Shown");
   s.enabled = reply->text("Enabled");
   s.mainWindowVisible = reply->boolean("MainWindowVisible");
