@@ -1,11 +1,12 @@
-// The assistant's start beside a bare Qt window, each a program of its own started the same way
+// The assistant's start beside bare Qt windows, each a program of its own started the same way
 // (fork and exec) on Qt's offscreen platform. The assistant's child (assistant_start_child, linked
 // like the LumoraOSX program) runs the program's own start code until its first screen is exposed;
-// the bare child (bare_window_child, linked with Qt Widgets only) shows one empty window. Each
-// child tells the parent through a pipe the moment its window is shown, so the time runs from the
-// start of the process (library loading included) to the first screen; the peak memory is the
-// child's maximum resident set. Counters: both times and peaks, and the assistant's ratios to the
-// bare window (goal: 1.2 or less for each).
+// the bare child (bare_window_child, linked with Qt Widgets only) shows one empty window, and once
+// more a window with one paragraph of text, the floor for any screen that shows text. Each child
+// tells the parent through a pipe the moment its window is shown, so the time runs from the start
+// of the process (library loading included) to the first screen; the peak memory is the child's
+// maximum resident set. Counters: the times and peaks, the assistant's ratios to the empty window
+// (goal: 1.2 or less for each) and to the window with text.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -74,28 +75,35 @@ void BM_AssistantStartBesideBareWindow(benchmark::State& state) {
                   {"Bluetooth", false}, {"OptionWirelessLAN", false}};
   medium.writeModels(vt::Dict{{"Vantrel ZX-310", interfaces}}, {},
                      vt::Dict{{"BonjourNetwork", "_pdl-datastream._tcp."}, {"Skyloom", "Skyloom"}});
-  std::vector<double> bareTime, bareMemory, assistantTime, assistantMemory;
+  std::vector<double> bareTime, bareMemory, textTime, textMemory, assistantTime, assistantMemory;
   for (auto _ : state) {
     ChildRun bare = runChild(BARE_WINDOW_CHILD, "");
+    ChildRun text = runChild(BARE_WINDOW_CHILD, "text");
     ChildRun assistant = runChild(ASSISTANT_START_CHILD, medium.root());
-    if (!bare.ok || !assistant.ok) {
+    if (!bare.ok || !text.ok || !assistant.ok) {
       state.SkipWithError("a child did not show its window");
       return;
     }
     bareTime.push_back(bare.seconds);
     bareMemory.push_back(bare.peakMegabytes);
+    textTime.push_back(text.seconds);
+    textMemory.push_back(text.peakMegabytes);
     assistantTime.push_back(assistant.seconds);
     assistantMemory.push_back(assistant.peakMegabytes);
     state.SetIterationTime(assistant.seconds);
   }
   double bt = median(bareTime), am = median(assistantMemory), bm = median(bareMemory);
-  double at = median(assistantTime);
+  double at = median(assistantTime), tt = median(textTime), tm = median(textMemory);
   state.counters["bare_ms"] = bt * 1000;
   state.counters["assistant_ms"] = at * 1000;
   state.counters["time_ratio"] = at / bt;
   state.counters["bare_peak_mb"] = bm;
   state.counters["assistant_peak_mb"] = am;
   state.counters["memory_ratio"] = am / bm;
+  state.counters["text_ms"] = tt * 1000;
+  state.counters["text_peak_mb"] = tm;
+  state.counters["time_ratio_to_text"] = at / tt;
+  state.counters["memory_ratio_to_text"] = am / tm;
 }
 BENCHMARK(BM_AssistantStartBesideBareWindow)
     ->Iterations(15)
