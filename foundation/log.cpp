@@ -1,6 +1,8 @@
 #include "foundation/log.h"
 
+#include <fcntl.h>
 #include <syslog.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -10,6 +12,7 @@ namespace vt {
 namespace {
 std::mutex capturesMutex;
 std::vector<LogCapture*> captures;
+std::vector<int> files;
 }  // namespace
 
 void logLine(std::string_view line) {
@@ -19,6 +22,9 @@ void logLine(std::string_view line) {
   syslog(LOG_NOTICE, "%s", text.c_str());
   std::lock_guard<std::mutex> g(capturesMutex);
   for (LogCapture* c : captures) c->add(text);
+  // One write a line, so lines of several threads and processes never interleave.
+  std::string fileLine = text + "\n";
+  for (int fd : files) (void)!::write(fd, fileLine.data(), fileLine.size());
 }
 
 void logFormat(const char* format, ...) {
@@ -53,6 +59,22 @@ bool LogCapture::contains(std::string_view line) const {
 void LogCapture::add(std::string_view line) {
   std::lock_guard<std::mutex> g(mutex_);
   lines_.emplace_back(line);
+}
+
+LogFile::LogFile(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  std::lock_guard<std::mutex> g(capturesMutex);
+  files.push_back(fd_);
+}
+
+LogFile::~LogFile() {
+  if (fd_ < 0) return;
+  {
+    std::lock_guard<std::mutex> g(capturesMutex);
+    files.erase(std::remove(files.begin(), files.end(), fd_), files.end());
+  }
+  ::close(fd_);
 }
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #pragma once
 // The system log: one line per diagnostic (syslog). The device and protocol layers begin their
-// lines with "! ". Tests read the lines through a LogCapture.
+// lines with "! ". Tests read the lines through a LogCapture; a staged program in an end-to-end
+// run also writes them to the file the run names (LogFile).
 
 #include <mutex>
 #include <string>
@@ -27,6 +28,20 @@ class LogCapture {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+};
+
+// While it lives, every logged line is also appended to the file, one a line (the file is made
+// the owner's alone); a file that cannot be opened takes nothing.
+class LogFile {
+ public:
+  explicit LogFile(const std::string& path);
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace vt

@@ -25,14 +25,23 @@ namespace {
 constexpr char kAnswerAlertsWith[] = "AnswerAlertsWith";
 constexpr char kAlerts[] = "Alerts";
 
+Dict resourceOfBundle() {
+  std::string resource = Bundle::main().pathForResource("TestControl", "plist");
+  return resource.empty() ? Dict() : readPlistDict(resource);
+}
+
 }  // namespace
 
 std::optional<std::string> TestControl::socketPathOfBundle() {
-  std::string resource = Bundle::main().pathForResource("TestControl", "plist");
-  if (resource.empty()) return std::nullopt;
-  std::string path = readPlistDict(resource).text("SocketPath");
+  std::string path = resourceOfBundle().text("SocketPath");
   if (path.empty()) return std::nullopt;
   return path;
+}
+
+std::unique_ptr<LogFile> TestControl::logFileOfBundle() {
+  std::string path = resourceOfBundle().text("LogPath");
+  if (path.empty()) return nullptr;
+  return std::make_unique<LogFile>(path);
 }
 
 TestControl::TestControl(const std::string& socketPath) {

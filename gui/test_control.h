@@ -5,7 +5,8 @@
 // alone and every connection's peer must be the same user. Each request is handled on the GUI
 // thread by the handler registered under its "Request" name; unknown ones get {"Error": ...}.
 // While it runs, shown alerts are answered as the last "AnswerAlertsWith" request said (the
-// first button by default) and recorded for "Alerts".
+// first button by default) and recorded for "Alerts". A "LogPath" there names the file that
+// takes the program's log lines for the run (logFileOfBundle, made first thing in main).
 
 #include <atomic>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "foundation/log.h"
 #include "foundation/value.h"
 
 namespace vt::gui {
@@ -30,6 +32,8 @@ class TestControl : public QObject {
 
   // The socket path of the running bundle's "TestControl" resource; none without it.
   static std::optional<std::string> socketPathOfBundle();
+  // The log file of the running bundle's "TestControl" resource; none without it.
+  static std::unique_ptr<LogFile> logFileOfBundle();
   // Listens at the path; on the GUI thread.
   explicit TestControl(const std::string& socketPath);
   ~TestControl() override;

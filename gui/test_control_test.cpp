@@ -28,15 +28,26 @@ std::optional<Dict> ask(const std::string& socket, const std::string& request, D
   return reply.get();
 }
 
-TEST(TestControl, OnlyABundleWithTheResourceHasASocket) {
+TEST(TestControl, OnlyABundleWithTheResourceHasASocketAndALogFile) {
   TestFolder folder;
   ASSERT_TRUE(makeDirectories(folder.path("Prog/Resources")));
   ASSERT_TRUE(writePlistAtomically(folder.path("Prog/Info.plist"), Value(Dict{})));
   Bundle::setMainPath(folder.path("Prog"));
   EXPECT_EQ(TestControl::socketPathOfBundle(), std::nullopt);
+  EXPECT_EQ(TestControl::logFileOfBundle(), nullptr);
   ASSERT_TRUE(writePlistAtomically(folder.path("Prog/Resources/TestControl.plist"),
                                    Value(Dict{{"SocketPath", folder.path("c.sock")}})));
   EXPECT_EQ(TestControl::socketPathOfBundle(), folder.path("c.sock"));
+  EXPECT_EQ(TestControl::logFileOfBundle(), nullptr);
+  ASSERT_TRUE(writePlistAtomically(
+      folder.path("Prog/Resources/TestControl.plist"),
+      Value(Dict{{"SocketPath", folder.path("c.sock")}, {"LogPath", folder.path("p.log")}})));
+  {
+    std::unique_ptr<LogFile> log = TestControl::logFileOfBundle();
+    ASSERT_TRUE(log && log->isOpen());
+    logLine("a line for the run");
+  }
+  EXPECT_EQ(readFile(folder.path("p.log")), "a line for the run\n");
   Bundle::setMainPath("");
 }
 

@@ -16,6 +16,8 @@ namespace vt {
 int runLumoraOSX(int argc, char** argv, const std::function<void(QWidget& window)>& shown) {
   // The bundle's "Platform" resource picks the backends once, before anything uses them.
   platform::installPlatformBackends(platform::readPlatformChoice(Bundle::main()));
+  // Only a bundle made for an end-to-end run names a log file for the run.
+  std::unique_ptr<LogFile> runLog = gui::TestControl::logFileOfBundle();
   QApplication app(argc, argv);
   gui::QtRunLoop loop;
   RunLoop::setMain(&loop);

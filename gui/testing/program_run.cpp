@@ -9,6 +9,7 @@
 #include "foundation/files.h"
 #include "foundation/path.h"
 #include "foundation/plist.h"
+#include "foundation/split.h"
 #include "platform/simulator/sim_channel.h"
 
 namespace vt::e2e {
@@ -53,11 +54,27 @@ void ProgramRun::writeResources(const std::string& bundle, const std::string& co
   std::string resources = mediumPath(bundle + "/Resources/");
   writePlistAtomically(resources + "Platform.plist",
                        Dict{{"Platform", "Simulator"}, {"SocketPath", simulatorSocket_}});
-  writePlistAtomically(resources + "TestControl.plist", Dict{{"SocketPath", controlSocket}});
+  writePlistAtomically(resources + "TestControl.plist",
+                       Dict{{"SocketPath", controlSocket}, {"LogPath", logPathOf(bundle)}});
 }
 
 std::string ProgramRun::controlSocketOf(const std::string& bundle) const {
   return folder_.path(pathLastComponent(bundle) + ".sock");
+}
+
+std::string ProgramRun::logPathOf(const std::string& bundle) const {
+  return folder_.path(pathLastComponent(bundle) + ".log");
+}
+
+std::optional<std::vector<std::string>> ProgramRun::programLogOf(
+    const std::string& bundle) const {
+  std::optional<std::string> text = readFile(logPathOf(bundle));
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  if (text->empty()) return lines;
+  text->pop_back();  // the last line's end
+  for (std::string_view line : splitText(*text, "\n")) lines.emplace_back(line);
+  return lines;
 }
 
 void ProgramRun::prepareBundle(const std::string& bundle) {
@@ -71,31 +88,34 @@ std::optional<Dict> ProgramRun::controlOf(const std::string& bundle, const std::
 }
 
 ProgramRun::~ProgramRun() {
-  if (program_ > 0) endProgramGroup();
+  program_.endGroup();
+  for (auto& [bundle, program] : others_) program.endGroup();
   if (simulator_ > 0) {
     platform::simulator::SimChannel(simulatorSocket_).request("Stop");
     waitProcess(simulator_);
   }
 }
 
-// The launched program leads a process group that the programs it starts (Skyloom, TAVO) join;
-// the whole group ends with the run, whether the program itself still runs or not.
-void ProgramRun::endProgramGroup() {
-  if (!groupAlive()) {
-    exit();
-    return;
-  }
-  ::kill(-program_, SIGTERM);
-  bool ended = waitFor([this] { return exit().has_value() && !groupAlive(); },
-                       std::chrono::seconds(5));
-  if (!ended) ::kill(-program_, SIGKILL);
-  if (!exit()) waitProcess(program_);
+std::optional<ProcessResult> ProgramRun::Launched::poll() {
+  if (!exit && pid > 0) exit = pollProcess(pid);
+  return exit;
 }
 
-// Whether any process of the launched program's group is left (the leader counts until it is
-// collected).
-bool ProgramRun::groupAlive() const {
-  return ::kill(-program_, 0) == 0;
+// A launched program leads a process group that the programs it starts (Skyloom, TAVO) join;
+// the whole group ends with the run, whether the program itself still runs or not. Any process
+// of the group left (the leader counts until it is collected) keeps the group alive.
+void ProgramRun::Launched::endGroup() {
+  if (pid <= 0) return;
+  auto groupAlive = [this] { return ::kill(-pid, 0) == 0; };
+  if (!groupAlive()) {
+    poll();
+    return;
+  }
+  ::kill(-pid, SIGTERM);
+  bool ended = waitFor([&] { return poll().has_value() && !groupAlive(); },
+                       std::chrono::seconds(5));
+  if (!ended) ::kill(-pid, SIGKILL);
+  if (!poll()) exit = waitProcess(pid);
 }
 
 std::string ProgramRun::mediumPath(const std::string& relative) const {
@@ -112,16 +132,36 @@ std::vector<std::string> ProgramRun::webRequests() const {
   return lines;
 }
 
-bool ProgramRun::launch(const std::vector<std::string>& arguments) {
-  std::string bundle = mediumPath(bundle_);
-  Dict info = readPlistDict(pathAppendComponent(bundle, "Info.plist"));
-  std::string executable = info.text("CFBundleExecutable", pathLastComponent(bundle_));
+bool ProgramRun::start(Launched& program, const std::string& bundle,
+                       const std::vector<std::string>& arguments,
+                       const std::function<bool()>& controlAnswers) {
+  std::string folder = mediumPath(bundle);
+  Dict info = readPlistDict(pathAppendComponent(folder, "Info.plist"));
+  std::string executable = info.text("CFBundleExecutable", pathLastComponent(bundle));
   std::optional<pid_t> pid =
-      startProcess(pathAppendComponent(bundle, executable), arguments, ProcessGroup::OwnGroup);
+      startProcess(pathAppendComponent(folder, executable), arguments, ProcessGroup::OwnGroup);
   if (!pid) return false;
-  program_ = *pid;
-  return waitFor([this] { return control("Alerts").has_value() || exit().has_value(); }) &&
-         !exit();
+  program = Launched{*pid, std::nullopt};
+  return waitFor([&] { return controlAnswers() || program.poll().has_value(); }) &&
+         !program.poll();
+}
+
+bool ProgramRun::launch(const std::vector<std::string>& arguments) {
+  return start(program_, bundle_, arguments, [this] { return control("Alerts").has_value(); });
+}
+
+bool ProgramRun::launchOf(const std::string& bundle, const std::vector<std::string>& arguments) {
+  return start(others_[bundle], bundle, arguments,
+               [&] { return controlOf(bundle, "Alerts").has_value(); });
+}
+
+std::optional<ProcessResult> ProgramRun::exitOf(const std::string& bundle) {
+  auto it = others_.find(bundle);
+  return it == others_.end() ? std::nullopt : it->second.poll();
+}
+
+bool ProgramRun::waitForExitOf(const std::string& bundle, Duration limit) {
+  return waitFor([&] { return exitOf(bundle).has_value(); }, limit);
 }
 
 std::optional<Dict> ProgramRun::control(const std::string& request, Dict arguments) const {
@@ -129,13 +169,17 @@ std::optional<Dict> ProgramRun::control(const std::string& request, Dict argumen
 }
 
 bool ProgramRun::simulatorControl(const std::string& request, Dict arguments) const {
-  std::optional<Dict> reply =
-      platform::simulator::SimChannel(simulatorSocket_).request(request, std::move(arguments));
+  std::optional<Dict> reply = simulatorRequest(request, std::move(arguments));
   return reply && !reply->contains("Error");
 }
 
+std::optional<Dict> ProgramRun::simulatorRequest(const std::string& request,
+                                                 Dict arguments) const {
+  return platform::simulator::SimChannel(simulatorSocket_).request(request, std::move(arguments));
+}
+
 std::vector<std::string> ProgramRun::simulatorLog() const {
-  std::optional<Dict> reply = platform::simulator::SimChannel(simulatorSocket_).request("Log");
+  std::optional<Dict> reply = simulatorRequest("Log");
   return reply ? reply->texts("Lines") : std::vector<std::string>{};
 }
 
@@ -155,8 +199,7 @@ bool ProgramRun::waitFor(const std::function<bool()>& condition, Duration limit)
 }
 
 std::optional<ProcessResult> ProgramRun::exit() {
-  if (!exit_ && program_ > 0) exit_ = pollProcess(program_);
-  return exit_;
+  return program_.poll();
 }
 
 bool ProgramRun::waitForExit(Duration limit) {

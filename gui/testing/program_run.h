@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +53,22 @@ class ProgramRun {
   void prepareBundle(const std::string& bundle);
   std::optional<Dict> controlOf(const std::string& bundle, const std::string& request,
                                 Dict arguments = {}) const;
+  // A prepared program launched by the test itself, as the user starts it beside the run's own
+  // program (before or after it), on the same simulator; it leads a process group of its own,
+  // which the run ends too. False when it could not be started or ended first.
+  bool launchOf(const std::string& bundle, const std::vector<std::string>& arguments = {});
+  std::optional<ProcessResult> exitOf(const std::string& bundle);
+  bool waitForExitOf(const std::string& bundle, Duration limit = std::chrono::seconds(30));
+
+  // The lines a program of the run logged (the run's own, or a prepared one by its bundle), in
+  // order; none when it never opened its log file (it did not start, or took no test control).
+  std::optional<std::vector<std::string>> programLog() const { return programLogOf(bundle_); }
+  std::optional<std::vector<std::string>> programLogOf(const std::string& bundle) const;
 
   // A request to vtsim (its control vocabulary: "Plug", "Announce", ...); whether it succeeded.
   bool simulatorControl(const std::string& request, Dict arguments = {}) const;
+  // Any request of the simulator's wire ("WiFiState", ...): its reply, none without one.
+  std::optional<Dict> simulatorRequest(const std::string& request, Dict arguments = {}) const;
   std::vector<std::string> simulatorLog() const;
   bool simulatorLogged(const std::string& prefix) const;
 
@@ -72,13 +86,24 @@ class ProgramRun {
   std::string simulatorSocket_;
   std::string controlSocket_;
   std::string controlSocketOf(const std::string& bundle) const;
+  std::string logPathOf(const std::string& bundle) const;
   void writeResources(const std::string& bundle, const std::string& controlSocket);
-  void endProgramGroup();
-  bool groupAlive() const;
   pid_t simulator_ = -1;
   bool simulatorReady_ = false;
-  pid_t program_ = -1;
-  std::optional<ProcessResult> exit_;
+
+  // A launched program: its process (leading its group) and its end once collected.
+  struct Launched {
+    pid_t pid = -1;
+    std::optional<ProcessResult> exit;
+    std::optional<ProcessResult> poll();
+    void endGroup();
+  };
+  // Starts the bundle's executable and waits until control answers or the program ends.
+  bool start(Launched& program, const std::string& bundle,
+             const std::vector<std::string>& arguments,
+             const std::function<bool()>& controlAnswers);
+  Launched program_;
+  std::map<std::string, Launched> others_;
 };
 
 }  // namespace vt::e2e

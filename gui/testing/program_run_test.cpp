@@ -34,27 +34,40 @@ pid_t pidIn(const std::string& path) {
   return pid;
 }
 
-// A medium with one bundle whose program starts a program of its own that would run for five
+// A medium with two bundles whose program starts a program of its own that would run for five
 // minutes and writes its process id into the file named by its argument; with "stay" the
 // launched program waits as well.
 std::string mediumWithAStartingProgram(const TestFolder& folder) {
-  const std::string bundle = folder.path("medium/Starter");
-  makeDirectories(bundle + "/Resources");
-  writePlistAtomically(bundle + "/Info.plist", Dict{{"CFBundleExecutable", "starter"}});
-  writeFileAtomically(bundle + "/starter",
-                      "#!/bin/sh\nsleep 300 &\necho $! > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n"
-                      "[ \"$2\" = stay ] && sleep 300\nexit 0\n",
-                      0755);
+  for (const char* name : {"Starter", "Other"}) {
+    const std::string bundle = folder.path(std::string("medium/") + name);
+    makeDirectories(bundle + "/Resources");
+    writePlistAtomically(bundle + "/Info.plist", Dict{{"CFBundleExecutable", "starter"}});
+    writeFileAtomically(bundle + "/starter",
+                        "#!/bin/sh\nsleep 300 &\necho $! > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n"
+                        "[ \"$2\" = stay ] && sleep 300\nexit 0\n",
+                        0755);
+  }
   return folder.path("medium");
 }
 
+// The run's own program, or another one of the medium that the test launched beside it (the
+// same ending of its group; a program that stays costs launch's whole wait for its control).
 TEST(ProgramRun, EndsTheProgramsTheLaunchedOneStartedWhetherItRunsOrNot) {
   TestFolder folder;
   const std::string medium = mediumWithAStartingProgram(folder);
   const std::string scenario = std::string(SCENARIOS_DIR) + "/no-machine.plist";
-  for (bool stays : {false, true}) {
-    SCOPED_TRACE(stays ? "launched program still runs" : "launched program ended");
-    const std::string pidFile = folder.path(stays ? "stays.pid" : "ended.pid");
+  struct Case {
+    const char* what;
+    bool other;
+    bool stays;
+  };
+  for (const Case& c : {Case{"launched program ended", false, false},
+                        Case{"launched program still runs", false, true},
+                        Case{"other program ended", true, false}}) {
+    SCOPED_TRACE(c.what);
+    const bool other = c.other;
+    const bool stays = c.stays;
+    const std::string pidFile = folder.path(std::string(c.what) + ".pid");
     pid_t started = 0;
     {
       ProgramRun run(scenario, medium, "Starter");
@@ -62,12 +75,17 @@ TEST(ProgramRun, EndsTheProgramsTheLaunchedOneStartedWhetherItRunsOrNot) {
       // It offers no test control: launch reports it gone or unreachable.
       std::vector<std::string> arguments{pidFile};
       if (stays) arguments.push_back("stay");
-      run.launch(arguments);
+      if (other) {
+        run.prepareBundle("Other");
+        run.launchOf("Other", arguments);
+      } else {
+        run.launch(arguments);
+      }
       started = pidIn(pidFile);
       ASSERT_GT(started, 0);
       ASSERT_TRUE(running(started));
       if (!stays) {
-        ASSERT_TRUE(run.waitForExit());
+        ASSERT_TRUE(other ? run.waitForExitOf("Other") : run.waitForExit());
       }
     }
     EXPECT_TRUE(ProgramRun::waitFor([&] { return !running(started); }, std::chrono::seconds(10)));

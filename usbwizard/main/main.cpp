@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   // The bundle's "Platform" resource picks the backends once, before anything uses them.
   vt::platform::installPlatformBackends(vt::platform::readPlatformChoice(vt::Bundle::main()));
+  // Only a bundle made for an end-to-end run names a log file for the run.
+  std::unique_ptr<vt::LogFile> runLog = vt::gui::TestControl::logFileOfBundle();
   QApplication app(qtArgc, argv);
   // The program ends with its window (or by its own exits), not when a dialog closes.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -26,6 +26,8 @@ std::unique_ptr<vt::WLANAssistantStarter> makeWLANAssistant() {
 int main(int argc, char** argv) {
   // The bundle's "Platform" resource picks the backends once, before anything uses them.
   vt::platform::installPlatformBackends(vt::platform::readPlatformChoice(vt::Bundle::main()));
+  // Only a bundle made for an end-to-end run names a log file for the run.
+  std::unique_ptr<vt::LogFile> runLog = vt::gui::TestControl::logFileOfBundle();
   std::vector<std::string> arguments(argv, argv + argc);
   QApplication app(argc, argv);
   vt::gui::QtRunLoop loop;
