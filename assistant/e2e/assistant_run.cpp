@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assistant/screens/screen_names.h"
 #include "foundation/files.h"
 #include "foundation/plist.h"
 
@@ -104,6 +105,14 @@ bool AssistantRun::chooseConnectionRow(const std::string& text) {
   if (!request("ChooseConnectionRow", Dict{{"Text", text}})) return false;
   clickNext();
   return true;
+}
+
+bool AssistantRun::startAndChoose(const std::string& model, const std::string& connectionRow) {
+  if (!start() || !waitForScreen(kLogAgreementView)) return false;
+  agree(false);
+  if (!waitForScreen(kModelListView)) return false;
+  chooseModel(model);
+  return waitForScreen(kConnectionTypeView) && chooseConnectionRow(connectionRow);
 }
 
 std::vector<std::string> AssistantRun::deviceRows() const {

@@ -61,6 +61,9 @@ class AssistantRun {
   void chooseModel(const std::string& model);
   // The connection-type row whose text is shown, then Next; false when there is none.
   bool chooseConnectionRow(const std::string& text);
+  // The user's road to the device search: the start, the usage log declined, the model and the
+  // connection-type row; false at the first step that fails.
+  bool startAndChoose(const std::string& model, const std::string& connectionRow);
   // The device rows as shown (the device column), and the choice of one.
   std::vector<std::string> deviceRows() const;
   bool chooseDevice(const std::string& shownName);

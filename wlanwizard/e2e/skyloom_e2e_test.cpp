@@ -34,13 +34,7 @@ std::ptrdiff_t browses(const AssistantRun& run) {
 // wizard; the wizard's first window.
 void untilTheWizardStarts(AssistantRun& run, const SkyloomControl& wizard) {
   ASSERT_TRUE(run.simulatorReady());
-  ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.waitForScreen(kLogAgreementView));
-  run.agree(false);
-  ASSERT_TRUE(run.waitForScreen(kModelListView));
-  run.chooseModel("Vantrel ZX-350");
-  ASSERT_TRUE(run.waitForScreen(kConnectionTypeView));
-  ASSERT_TRUE(run.chooseConnectionRow("Wireless LAN"));
+  ASSERT_TRUE(run.startAndChoose("Vantrel ZX-350", "Wireless LAN")) << run.screen();
   ASSERT_TRUE(wizard.waitForWindow("SW_USB", seconds(60))) << run.screen();
   std::optional<AssistantRun::State> assistant = run.state();
   ASSERT_TRUE(assistant);

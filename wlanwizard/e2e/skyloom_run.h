@@ -23,7 +23,8 @@ void releaseTAVOStandIn(const ProgramRun& run);
 // Its arguments, one a line; empty until it has run.
 std::vector<std::string> tavoStandInArguments(const ProgramRun& run);
 
-// The wizard of a run that launched it, or of one whose assistant starts it.
+// The wizard of a run that launched it, or of one whose assistant starts it (or that launched
+// it beside the assistant with ProgramRun::launchOf).
 SkyloomControl skyloomLaunchedBy(const ProgramRun& run);
 SkyloomControl skyloomStartedInside(const ProgramRun& run);
 
