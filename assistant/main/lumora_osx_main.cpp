@@ -51,8 +51,10 @@ int runLumoraOSX(int argc, char** argv, const std::function<void(QWidget& window
     }
     navigator.awakeFromNib();
     if (navigator.applicationWillFinishLaunching()) {
-      navigator.window().show();
+      // The window appears once, at its own size with its first screen in place, rather than
+      // empty and then laid out and painted again around the screen.
       navigator.applicationDidFinishLaunching();
+      navigator.window().show();
       if (shown) shown(navigator.window());
       // Closing the main window (when allowed) ends the program.
       if (!ended) status = QApplication::exec();
