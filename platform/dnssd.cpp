@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/linux/avahi_dnssd.h"
+#include "platform/linux_defaults.h"
 
 namespace vt::platform {
 namespace {
@@ -10,7 +10,7 @@ std::atomic<DnsSd*> installed{nullptr};
 }
 
 DnsSd& dnssd() {
-  static AvahiDnsSd* avahi = new AvahiDnsSd();  // lives as long as the process
+  static DnsSd* avahi = makeLinuxDnsSd();  // lives as long as the process
   DnsSd* d = installed.load();
   return d ? *d : *avahi;
 }

@@ -6,10 +6,14 @@
 
 namespace vt::platform {
 
+class DnsSd;
 class Http;
 class PrintQueues;
+class USB;
 
+DnsSd* makeLinuxDnsSd();
 Http* makeLinuxHttp();
 PrintQueues* makeLinuxPrintQueues();
+USB* makeLinuxUSB();
 
 }  // namespace vt::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/linux/libusb_usb.h"
+#include "platform/linux_defaults.h"
 
 namespace vt::platform {
 namespace {
@@ -11,7 +11,7 @@ std::atomic<USB*> installed{nullptr};
 }
 
 USB& usb() {
-  static LibusbUSB* libusb = new LibusbUSB();  // lives as long as the process
+  static USB* libusb = makeLinuxUSB();  // lives as long as the process
   USB* u = installed.load();
   return u ? *u : *libusb;
 }

@@ -1,15 +1,18 @@
-// The Linux backends of HTTP and print queues for a program that loads them only when it first
-// sends a request: each is a stand-in that loads its module (backend_module.h) on its first call
-// and hands every call on to it. A module that cannot be loaded fails each request.
+// The Linux backends of HTTP, print queues, DNS-SD and USB for a program that loads them only
+// when it first uses them: each is a stand-in that loads its module (backend_module.h) on its
+// first call and hands every call on to it. A module that cannot be loaded fails each request
+// (a DNS-SD browse or resolve does not start, no USB device is attached).
 // Linking this file replaces the direct defaults of the platform libraries (linux_defaults.h).
 
 #include <memory>
 #include <mutex>
 
+#include "platform/dnssd.h"
 #include "platform/http.h"
 #include "platform/linux/backend_module.h"
 #include "platform/linux_defaults.h"
 #include "platform/print_queue.h"
+#include "platform/usb.h"
 
 namespace vt::platform {
 namespace {
@@ -64,9 +67,48 @@ class DeferredPrintQueues : public PrintQueues {
   ModuleBackend<PrintQueues> module_{"vt_cups_print_queues.so", "vtMakeCupsPrintQueues"};
 };
 
+class DeferredDnsSd : public DnsSd {
+ public:
+  BrowseId startBrowse(const std::string& type, BrowseHandler handler) override {
+    DnsSd* avahi = module_.get();
+    return avahi ? avahi->startBrowse(type, std::move(handler)) : 0;
+  }
+  void stopBrowse(BrowseId browse) override {
+    if (DnsSd* avahi = module_.get()) avahi->stopBrowse(browse);
+  }
+  bool startResolve(const NetServiceRef& service, ResolveHandler handler) override {
+    DnsSd* avahi = module_.get();
+    return avahi && avahi->startResolve(service, std::move(handler));
+  }
+  void cancelResolve(const NetServiceRef& service) override {
+    if (DnsSd* avahi = module_.get()) avahi->cancelResolve(service);
+  }
+
+ private:
+  ModuleBackend<DnsSd> module_{"vt_avahi_dnssd.so", "vtMakeAvahiDnsSd"};
+};
+
+class DeferredUSB : public USB {
+ public:
+  std::vector<std::shared_ptr<USBDevice>> devices() override {
+    USB* libusb = module_.get();
+    return libusb ? libusb->devices() : std::vector<std::shared_ptr<USBDevice>>{};
+  }
+  std::unique_ptr<USBNotification> addMatchingNotification(RunLoop& loop,
+                                                           ArrivalHandler handler) override {
+    USB* libusb = module_.get();
+    return libusb ? libusb->addMatchingNotification(loop, std::move(handler)) : nullptr;
+  }
+
+ private:
+  ModuleBackend<USB> module_{"vt_libusb_usb.so", "vtMakeLibusbUSB"};
+};
+
 }  // namespace
 
+DnsSd* makeLinuxDnsSd() { return new DeferredDnsSd(); }
 Http* makeLinuxHttp() { return new DeferredHttp(); }
 PrintQueues* makeLinuxPrintQueues() { return new DeferredPrintQueues(); }
+USB* makeLinuxUSB() { return new DeferredUSB(); }
 
 }  // namespace vt::platform
