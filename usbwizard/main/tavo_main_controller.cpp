@@ -24,6 +24,8 @@ TAVOMainController::TAVOMainController(std::vector<std::string> arguments, Servi
 
 TAVOMainController::~TAVOMainController() {
   mGuard.release();
+  // A scan still in its pause is not started any more: closing the wizard ends it promptly.
+  mWorkerStop->stop();
   if (mObserving) NotificationCenter::defaultCenter().removeObserver(this);
   for (std::thread& worker : mWorkers) {
     if (worker.joinable()) worker.join();
@@ -99,9 +101,10 @@ void TAVOMainController::registNotification() {
 }
 
 void TAVOMainController::willGetAndShowWirelessNetworkScanData(TAVOSubview* screen) {
-  mWorkers.emplace_back([alive = mGuard.token(), machine = mSetupMachineController, screen] {
+  mWorkers.emplace_back([alive = mGuard.token(), machine = mSetupMachineController, screen,
+                         stop = mWorkerStop] {
     // The machine needs a moment after the request that started the wizard.
-    clock().sleepFor(kScanWait);
+    if (stop->waitFor(kScanWait)) return;
     std::int32_t status = -1;
     std::optional<Array> networks = machine->getWirelessNetworkScanDataArray(status);
     deliver(alive, screen, TAVOWorkResult{std::move(networks), std::nullopt});

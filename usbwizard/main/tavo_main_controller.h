@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/life_guard.h"
+#include "foundation/stop_signal.h"
 #include "gui/alert_value.h"
 #include "usbwizard/main/tavo_window_controller.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
@@ -69,6 +70,8 @@ class TAVOMainController {
   // Shared with the workers, which may still run while the controller ends.
   std::shared_ptr<TAVOSetupMachineController> mSetupMachineController;
   std::vector<std::thread> mWorkers;
+  // Stopped when the controller ends, ending a worker's pause.
+  std::shared_ptr<StopSignal> mWorkerStop = std::make_shared<StopSignal>();
   int mActivations = 0;
   bool mObserving = false;
   LifeGuard<TAVOMainController> mGuard{this};

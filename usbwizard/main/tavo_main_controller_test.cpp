@@ -106,8 +106,8 @@ TEST_F(TAVOMainControllerMachineTest, WorkersHandTheirResultsToTheAskingScreen) 
   EXPECT_TRUE(screen->onGUIThread);
   ASSERT_TRUE(screen->results[0].networks);
   EXPECT_FALSE(screen->results[0].status);
-  const std::vector<Duration> sleeps = clock.sleeps();
-  EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), std::chrono::seconds(10)), sleeps.end());
+  // The scan waited the machine's moment on the clock first.
+  EXPECT_GE(clock.elapsed(), std::chrono::seconds(10));
 
   // The setting, with the machine gone: the status for a machine out of reach.
   usb.detach(printer);
@@ -116,6 +116,21 @@ TEST_F(TAVOMainControllerMachineTest, WorkersHandTheirResultsToTheAskingScreen) 
   EXPECT_EQ(screen->results[1].status, -1);
   EXPECT_FALSE(screen->results[1].networks);
   EXPECT_TRUE(statuses.empty());
+}
+
+TEST_F(TAVOMainControllerMachineTest, ClosingDuringTheScansPauseEndsWithoutScanning) {
+  // The real clock: the controller's end must cut the ten seconds short, not wait them out.
+  setClock(nullptr);
+  std::string writtenBefore;
+  {
+    TAVOMainController controller(arguments(), services);
+    ASSERT_TRUE(controller.init());
+    controller.applicationDidFinishLaunching();
+    ASSERT_NE(screen, nullptr);
+    writtenBefore = printer->written();
+    NotificationCenter::defaultCenter().post(std::string(kTAVOScanNotification), screen);
+  }
+  EXPECT_EQ(printer->written(), writtenBefore);
 }
 
 }  // namespace
