@@ -47,6 +47,7 @@ FirstAppearance seen;
 // Watches, from the moment the program makes its QApplication, for its main window's first Show.
 class FirstShowWatch : public QObject {
  public:
+  using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = qobject_cast<QMainWindow*>(watched);
     if (window && event->type() == QEvent::Show && !seen.shown) {
@@ -58,7 +59,11 @@ class FirstShowWatch : public QObject {
   }
 };
 
-void watchFirstShow() { QCoreApplication::instance()->installEventFilter(new FirstShowWatch); }
+// Owned by the application, which ends it with itself.
+void watchFirstShow() {
+  QCoreApplication* app = QCoreApplication::instance();
+  app->installEventFilter(new FirstShowWatch(app));
+}
 
 TEST(LumoraOSXStartTest, TheWindowAppearsOnceWithItsFirstScreenAndIcon) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
