@@ -8,6 +8,7 @@
 
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
+#include "sim/testing/scenario_entry.h"
 
 namespace vt::e2e {
 
@@ -15,15 +16,10 @@ namespace vt::e2e {
 inline std::string TAVOScenario(const TestFolder& folder, const Dict& changes = {},
                                 const std::string& shipped = "usb-wireless-printer") {
   Dict scenario = readPlistDict(std::string(SCENARIOS_DIR) + "/" + shipped + ".plist");
-  Array printers = *scenario.array("USBPrinters");
-  Dict printer = *printers[0].asDict();
-  Dict wireless = *printer.dict("Wireless");
+  Dict& wireless = *sim::firstMachine(scenario, "USBPrinters").find("Wireless")->asDict();
   wireless.set("ScanPendingReads", Value(std::int64_t(0)));
   wireless.set("ScanSplit", false);
   for (const auto& [key, value] : changes) wireless.set(key, value);
-  printer.set("Wireless", std::move(wireless));
-  printers[0] = Value(std::move(printer));
-  scenario.set("USBPrinters", std::move(printers));
   const std::string path = folder.path("scenario.plist");
   writePlistAtomically(path, scenario);
   return path;

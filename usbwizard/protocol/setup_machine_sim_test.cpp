@@ -13,6 +13,7 @@
 #include "platform/simulator/sim_requests.h"
 #include "platform/simulator/sim_usb.h"
 #include "sim/sim_server.h"
+#include "sim/testing/scenario_entry.h"
 #include "usbwizard/model/device_info.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
 
@@ -125,14 +126,9 @@ TEST(SimulatedMachineJoining, AnAcceptedSettingAnnouncesTheMachineARefusedOneDoe
   for (const char* fails : {"Never", "Always"}) {
     SCOPED_TRACE(fails);
     Dict plist = readPlistDict(std::string(SCENARIOS_DIR) + "/wireless-setup-by-usb.plist");
-    Array printers = *plist.array("USBPrinters");
-    Dict printer = *printers[0].asDict();
-    Dict wireless = *printer.dict("Wireless");
-    wireless.set("Fails", fails);
-    printer.set("Wireless", std::move(wireless));
+    Dict& printer = sim::firstMachine(plist, "USBPrinters");
+    printer.find("Wireless")->asDict()->set("Fails", fails);
     printer.set("Plugged", true);
-    printers[0] = Value(std::move(printer));
-    plist.set("USBPrinters", std::move(printers));
     TestFolder folder;
     sim::Simulator simulator(sim::loadScenario(plist));
     sim::SimServer server(simulator);

@@ -18,6 +18,7 @@
 #include "devices/wlan/wlan_assistant_setting.h"
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
+#include "sim/testing/scenario_entry.h"
 #include "wlanwizard/e2e/skyloom_run.h"
 
 namespace vt::e2e {
@@ -36,15 +37,10 @@ constexpr char kUserKey[] = "correct horse";
 std::string scenarioReportingAtOnce(const TestFolder& folder) {
   const std::string shipped = std::string(SCENARIOS_DIR) + "/wlan-assistant.plist";
   Dict scenario = readPlistDict(shipped);
-  Array machines = *scenario.array("NetworkMachines");
-  Dict machine = *machines[0].asDict();
-  Dict setup = *machine.dict("SetupMode");
+  Dict& setup = *sim::firstMachine(scenario, "NetworkMachines").find("SetupMode")->asDict();
   setup.set("PendingReports", Value(std::int64_t{0}));
   setup.erase("LoseConnectionAtReport");
   setup.set("Setting", std::string(SCENARIOS_DIR) + "/" + setup.text("Setting"));
-  machine.set("SetupMode", std::move(setup));
-  machines[0] = Value(std::move(machine));
-  scenario.set("NetworkMachines", std::move(machines));
   const std::string path = folder.path("scenario.plist");
   writePlistAtomically(path, scenario);
   return path;
