@@ -8,11 +8,14 @@ endfunction()
 
 # vt_add_test(name SOURCES... [DEPS...] [RESOURCE_LOCK lock]): one GoogleTest program, its cases
 # registered with CTest; cases that share a daemon or a loopback address name the same lock.
+# Every case runs with Qt's offscreen platform (windows need no display, also in the programs an
+# end-to-end case starts) and may take up to ten minutes, so that a slow machine or a sanitizer
+# slows a case down without failing it.
 function(vt_add_test name)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(properties TIMEOUT 120)
+  set(properties TIMEOUT 600 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
