@@ -134,7 +134,7 @@ std::vector<std::string> ProgramRun::webRequests() const {
 
 bool ProgramRun::start(Launched& program, const std::string& bundle,
                        const std::vector<std::string>& arguments,
-                       const std::function<bool()>& controlAnswers) {
+                       const std::function<bool()>& controlAnswers, Duration limit) {
   std::string folder = mediumPath(bundle);
   Dict info = readPlistDict(pathAppendComponent(folder, "Info.plist"));
   std::string executable = info.text("CFBundleExecutable", pathLastComponent(bundle));
@@ -142,17 +142,19 @@ bool ProgramRun::start(Launched& program, const std::string& bundle,
       startProcess(pathAppendComponent(folder, executable), arguments, ProcessGroup::OwnGroup);
   if (!pid) return false;
   program = Launched{*pid, std::nullopt};
-  return waitFor([&] { return controlAnswers() || program.poll().has_value(); }) &&
+  return waitFor([&] { return controlAnswers() || program.poll().has_value(); }, limit) &&
          !program.poll();
 }
 
-bool ProgramRun::launch(const std::vector<std::string>& arguments) {
-  return start(program_, bundle_, arguments, [this] { return control("Alerts").has_value(); });
+bool ProgramRun::launch(const std::vector<std::string>& arguments, Duration limit) {
+  return start(program_, bundle_, arguments, [this] { return control("Alerts").has_value(); },
+               limit);
 }
 
-bool ProgramRun::launchOf(const std::string& bundle, const std::vector<std::string>& arguments) {
+bool ProgramRun::launchOf(const std::string& bundle, const std::vector<std::string>& arguments,
+                          Duration limit) {
   return start(others_[bundle], bundle, arguments,
-               [&] { return controlOf(bundle, "Alerts").has_value(); });
+               [&] { return controlOf(bundle, "Alerts").has_value(); }, limit);
 }
 
 std::optional<ProcessResult> ProgramRun::exitOf(const std::string& bundle) {

@@ -42,9 +42,10 @@ class ProgramRun {
   // What the web server answered ("POST /deploy"), in order.
   std::vector<std::string> webRequests() const;
 
-  // Launches the bundle's executable with the arguments and waits for its test-control socket;
-  // false when it could not be started or ended first.
-  bool launch(const std::vector<std::string>& arguments = {});
+  // Launches the bundle's executable with the arguments and waits for its test-control socket
+  // as long as the limit; false when it could not be started, ended first or offered none.
+  bool launch(const std::vector<std::string>& arguments = {},
+              Duration limit = std::chrono::seconds(30));
   // A test-control request; none when the program cannot be reached.
   std::optional<Dict> control(const std::string& request, Dict arguments = {}) const;
 
@@ -56,7 +57,8 @@ class ProgramRun {
   // A prepared program launched by the test itself, as the user starts it beside the run's own
   // program (before or after it), on the same simulator; it leads a process group of its own,
   // which the run ends too. False when it could not be started or ended first.
-  bool launchOf(const std::string& bundle, const std::vector<std::string>& arguments = {});
+  bool launchOf(const std::string& bundle, const std::vector<std::string>& arguments = {},
+                Duration limit = std::chrono::seconds(30));
   std::optional<ProcessResult> exitOf(const std::string& bundle);
   bool waitForExitOf(const std::string& bundle, Duration limit = std::chrono::seconds(30));
 
@@ -98,10 +100,11 @@ class ProgramRun {
     std::optional<ProcessResult> poll();
     void endGroup();
   };
-  // Starts the bundle's executable and waits until control answers or the program ends.
+  // Starts the bundle's executable and waits until control answers, the program ends or the
+  // limit passes.
   bool start(Launched& program, const std::string& bundle,
              const std::vector<std::string>& arguments,
-             const std::function<bool()>& controlAnswers);
+             const std::function<bool()>& controlAnswers, Duration limit);
   Launched program_;
   std::map<std::string, Launched> others_;
 };

@@ -51,7 +51,7 @@ std::string mediumWithAStartingProgram(const TestFolder& folder) {
 }
 
 // The run's own program, or another one of the medium that the test launched beside it (the
-// same ending of its group; a program that stays costs launch's whole wait for its control).
+// same ending of its group).
 TEST(ProgramRun, EndsTheProgramsTheLaunchedOneStartedWhetherItRunsOrNot) {
   TestFolder folder;
   const std::string medium = mediumWithAStartingProgram(folder);
@@ -72,14 +72,16 @@ TEST(ProgramRun, EndsTheProgramsTheLaunchedOneStartedWhetherItRunsOrNot) {
     {
       ProgramRun run(scenario, medium, "Starter");
       ASSERT_TRUE(run.simulatorReady());
-      // It offers no test control: launch reports it gone or unreachable.
+      // It offers no test control: launch reports it gone or unreachable, so a program that
+      // stays is given only a moment to offer one.
       std::vector<std::string> arguments{pidFile};
       if (stays) arguments.push_back("stay");
+      const Duration limit = stays ? Duration(std::chrono::seconds(1)) : std::chrono::seconds(30);
       if (other) {
         run.prepareBundle("Other");
-        run.launchOf("Other", arguments);
+        EXPECT_FALSE(run.launchOf("Other", arguments, limit));
       } else {
-        run.launch(arguments);
+        EXPECT_FALSE(run.launch(arguments, limit));
       }
       started = pidIn(pidFile);
       ASSERT_GT(started, 0);
