@@ -1,5 +1,6 @@
 #include "foundation/process.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -84,30 +85,70 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   return waitProcess(*pid);
 }
 
-ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
-                                        std::string& output) {
+namespace {
+
+// Runs the program with its standard output, and its standard error when errorOutput is given,
+// on pipes read until both close (together, so that neither fills while the other is read).
+ProcessResult runCapturing(const std::string& program, const std::vector<std::string>& arguments,
+                           std::string& output, std::string* errorOutput) {
   output.clear();
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  auto pid = spawn(program, arguments, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (!pid) {
-    close(fds[0]);
+  if (errorOutput) errorOutput->clear();
+  int out[2];
+  int err[2] = {-1, -1};
+  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  if (errorOutput && pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
     return {};
   }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (errorOutput) posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  auto pid = spawn(program, arguments, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (errorOutput) close(err[1]);
+  std::vector<pollfd> open{{out[0], POLLIN, 0}};
+  if (errorOutput) open.push_back({err[0], POLLIN, 0});
+  std::string* sinks[] = {&output, errorOutput};
   char buffer[4096];
-  while (true) {
-    ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(n));
+  std::size_t ended = pid ? 0 : open.size();
+  while (ended < open.size()) {
+    if (poll(open.data(), open.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) continue;
+      ssize_t n = read(open[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      close(open[i].fd);
+      open[i].fd = -1;  // poll passes over it from now on
+      ++ended;
+    }
   }
-  close(fds[0]);
+  for (const pollfd& p : open) {
+    if (p.fd >= 0) close(p.fd);
+  }
+  if (!pid) return {};
   return waitProcess(*pid);
+}
+
+}  // namespace
+
+ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::string& output) {
+  return runCapturing(program, arguments, output, nullptr);
+}
+
+ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::string& output, std::string& errorOutput) {
+  return runCapturing(program, arguments, output, &errorOutput);
 }
 
 }  // namespace vt

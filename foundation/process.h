@@ -31,5 +31,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // Runs the program and collects what it writes on standard output.
 ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
                                         std::string& output);
+// The same, and what it writes on standard error in errorOutput.
+ProcessResult runProcessCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::string& output, std::string& errorOutput);
 
 }  // namespace vt

@@ -16,6 +16,20 @@ TEST(Process, ArgumentsPassUnchangedWithoutAShell) {
   EXPECT_EQ(out, tricky + "|");
 }
 
+TEST(Process, OutputAndErrorAreCollectedApart) {
+  std::string out;
+  std::string err;
+  // More than a pipe holds on standard error before standard output gets a byte.
+  auto r = runProcessCapturingOutput(
+      "sh", {"-c", "printf %0200000d 0 >&2; printf out; exit 4"}, out, err);
+  EXPECT_EQ(r.exitStatus, 4);
+  EXPECT_EQ(out, "out");
+  EXPECT_EQ(err, std::string(200000, '0'));
+  EXPECT_FALSE(runProcessCapturingOutput("/nonexistent/program", {}, out, err).started);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
+}
+
 TEST(Process, ExitStatusSignalAndStartFailure) {
   EXPECT_EQ(runProcess("sh", {"-c", "exit 3"}).exitStatus, 3);
   auto killed = runProcess("sh", {"-c", "kill -TERM $$"});

@@ -4,7 +4,7 @@
 // named after the model is added with the PPD FILE, or with the PPD that the model information
 // of MEDIUM (the folder that holds the assistant's bundle) names. ADDRESS is the scheduler's
 // socket path or host:port (default: the desktop's scheduler). Prints the queue's name and
-// "added" or "kept", separated by a tab.
+// "added" or "kept", separated by a tab; on a failure, what went wrong and what it needs.
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +23,25 @@ namespace {
 
 constexpr char kUsage[] =
     "cups-queue --uri URI --model NAME [--ppd FILE | --medium MEDIUM] [--server ADDRESS]";
+
+// The scheduler's or the backend's words, then what is missing.
+int failure(const vt::platform::PrintQueueSetupResult& result, const std::string& ppd) {
+  std::fprintf(stderr, "vtdiag: %s\n", result.message.c_str());
+  bool noPPD = !vt::fileExists(ppd);
+  if (result.status == vt::platform::PrintQueueStatus::SchedulerDown) {
+    std::fprintf(stderr,
+                 "vtdiag: queues are made on a running print scheduler (CUPS): start this "
+                 "computer's, or name another with --server\n");
+    if (noPPD) {
+      std::fprintf(stderr,
+                   "vtdiag: no PPD file at %s either (the model's driver package installs it)\n",
+                   ppd.c_str());
+    }
+  } else if (noPPD) {
+    std::fprintf(stderr, "vtdiag: the model's driver package installs that PPD\n");
+  }
+  return 1;
+}
 
 std::string modelPPD(const std::string& mediumArgument, const std::string& model) {
   std::error_code error;
@@ -58,10 +77,7 @@ int cupsQueueCommand(const std::vector<std::string>& arguments) {
   vt::platform::PrintQueueSetupResult result =
       vt::platform::setUpPrintQueue(options["--uri"], options["--model"], "", ppd);
   vt::platform::setPrintQueues(previous);
-  if (!result.ok()) {
-    std::fprintf(stderr, "vtdiag: %s\n", result.message.c_str());
-    return 1;
-  }
+  if (!result.ok()) return failure(result, ppd);
   std::printf("%s\t%s\n", result.queueName.c_str(), result.existed ? "kept" : "added");
   return 0;
 }

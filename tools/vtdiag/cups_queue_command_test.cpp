@@ -11,14 +11,18 @@ namespace {
 struct Output {
   int status = -1;
   std::string text;
+  std::string error;  // standard error
 };
 
 Output vtdiag(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "cups-queue");
   Output out;
-  out.status = vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, out.text).exitStatus;
+  out.status =
+      vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, out.text, out.error).exitStatus;
   return out;
 }
+
+const char kDriverInstallsIt[] = "vtdiag: the model's driver package installs that PPD\n";
 
 TEST(VtdiagCupsQueue, AddsThenKeepsTheQueueOfTheMachine) {
   vt::platform::CupsdTestScheduler scheduler;
@@ -37,8 +41,34 @@ TEST(VtdiagCupsQueue, AddsThenKeepsTheQueueOfTheMachine) {
   Output noDriver = vtdiag({"--uri", "usb://Vantrel/ZX-310?serial=E2", "--model", "Vantrel ZX-310",
                             "--medium", MEDIUM_PATH, "--server", scheduler.socketPath()});
   EXPECT_EQ(noDriver.status, 1);
+  EXPECT_EQ(noDriver.error,
+            std::string("vtdiag: no PPD file at /usr/share/ppd/vantrel/Vantrel-ZX.ppd\n") +
+                kDriverInstallsIt);
   EXPECT_EQ(scheduler.lpstat({"-v"}),
             "device for Vantrel_ZX-120: usb://Vantrel/ZX-120?serial=E1\n");
+}
+
+// Without a scheduler nothing can be kept or added: the error says so and names what else the
+// queue would lack.
+TEST(VtdiagCupsQueue, NoSchedulerSaysSoAndWhatElseIsMissing) {
+  vt::TestFolder folder;
+  const std::string down = folder.path("cups.sock");
+  const std::string noPPD = folder.path("Vantrel-ZX.ppd");
+  const std::string noScheduler =
+      "vtdiag: no print scheduler answers at " + down +
+      "\nvtdiag: queues are made on a running print scheduler (CUPS): start this computer's, or "
+      "name another with --server\n";
+  for (const auto& [ppd, error] : std::vector<std::pair<std::string, std::string>>{
+           {SAMPLE_PPD, noScheduler},
+           {noPPD, noScheduler + "vtdiag: no PPD file at " + noPPD +
+                       " either (the model's driver package installs it)\n"},
+       }) {
+    Output out = vtdiag({"--uri", "usb://Vantrel/ZX-120?serial=E1", "--model", "Vantrel ZX-120",
+                         "--ppd", ppd, "--server", down});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.text, "");
+    EXPECT_EQ(out.error, error);
+  }
 }
 
 TEST(VtdiagCupsQueue, FailuresAndBadArguments) {

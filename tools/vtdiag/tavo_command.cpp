@@ -7,13 +7,15 @@
 // settings by field name, and optionally "macAddress", "isSimpleWiz", "isAdvanced") and prints
 // the setting status as the last line. The job bodies go to standard error, keys as "********".
 // With --simulator SOCKET first, the machines are vtsim's (the simulator at that socket).
+// The waits of scan and set (for the machine to appear, its scan, its progress) are told on
+// standard error as they begin, and so is what went wrong when there is no answer.
 // Exit status: 0 on an answer, 1 when the machine gave none, 2 for bad arguments.
 
 #include <cstdio>
 
 #include "foundation/plist.h"
-#include "platform/simulator/platform_selection.h"
 #include "tools/vtdiag/command.h"
+#include "tools/vtdiag/simulator_option.h"
 #include "usbwizard/protocol/setup_machine_controller.h"
 #include "usbwizard/protocol/wireless_jobs.h"
 
@@ -21,6 +23,37 @@ namespace vtdiag {
 namespace {
 
 using vt::Dict;
+using vt::TAVOSetupMachine;
+
+// The machine is matched by the model name of its device ID ("MDL").
+int noSuchMachine(const std::string& model, const char* how) {
+  std::fprintf(
+      stderr,
+      "vtdiag: no machine of model \"%s\" %s on USB (vtdiag tavo list names those attached)\n",
+      model.c_str(), how);
+  return 1;
+}
+
+bool attached(vt::TAVOSetupMachineController& controller) {
+  return controller.setupMachine().controller().deviceURI().has_value();
+}
+
+// Tells each of the machine's pauses as it begins.
+void tellPauses(TAVOSetupMachine& machine) {
+  machine.onPause = [](TAVOSetupMachine::Pause pause, int number, std::chrono::seconds length) {
+    if (pause == TAVOSetupMachine::Pause::ScanRead) {
+      std::fprintf(stderr,
+                   "vtdiag: the machine is scanning for networks; reading its list in %lld s "
+                   "(read %d of at most %d)...\n",
+                   static_cast<long long>(length.count()), number, TAVOSetupMachine::kScanReads);
+    } else {
+      std::fprintf(stderr,
+                   "vtdiag: the machine is taking the settings; reading its progress in %lld s "
+                   "(poll %d of at most %d)...\n",
+                   static_cast<long long>(length.count()), number, TAVOSetupMachine::kSettingPolls);
+    }
+  };
+}
 
 vt::TAVOSettingInfo settingsFrom(const Dict& d) {
   vt::TAVOSettingInfo info;
@@ -71,8 +104,12 @@ int list(const std::vector<std::string>& arguments) {
 int option(const std::vector<std::string>& arguments) {
   if (arguments.size() != 2) return usageError("tavo option takes one argument: MODEL");
   vt::TAVOSetupMachineController controller(arguments[1]);
+  if (!attached(controller)) return noSuchMachine(arguments[1], "is");
   std::optional<std::string> answer = controller.wifiOptionAvailable();
-  if (!answer) return 1;
+  if (!answer) {
+    std::fprintf(stderr, "vtdiag: the machine did not answer the wireless-option question\n");
+    return 1;
+  }
   std::printf("%s\n", answer->c_str());
   return 0;
 }
@@ -80,10 +117,24 @@ int option(const std::vector<std::string>& arguments) {
 int scan(const std::vector<std::string>& arguments) {
   if (arguments.size() != 2) return usageError("tavo scan takes one argument: MODEL");
   vt::TAVOSetupMachineController controller(arguments[1]);
+  if (!attached(controller)) {
+    std::fprintf(stderr, "vtdiag: waiting up to %d s for a machine of model \"%s\" on USB...\n",
+                 vt::TAVOUSBCommunicatorController::kDeviceLookups, arguments[1].c_str());
+  }
+  tellPauses(controller.setupMachine());
   std::int32_t status = 0;
   std::optional<vt::Array> networks = controller.getWirelessNetworkScanDataArray(status);
   if (!networks) {
-    std::fprintf(stderr, "vtdiag: no network list (status %d)\n", status);
+    if (status == vt::TAVOUSBCommunicator::kNotFound)
+      return noSuchMachine(arguments[1], "appeared");
+    if (status != 0) {
+      std::fprintf(stderr, "vtdiag: the scan request did not reach the machine (USB status %d)\n",
+                   status);
+    } else {
+      std::fprintf(stderr,
+                   "vtdiag: the machine gave no network list (it stopped answering or reported "
+                   "that its scan failed)\n");
+    }
     return 1;
   }
   std::fputs(vt::toXmlPlist(*networks).c_str(), stdout);
@@ -100,15 +151,20 @@ int set(const std::vector<std::string>& arguments) {
   controller.setupMachine().onSettingJob = [](std::string_view body) {
     std::fprintf(stderr, "%s\n", vt::TAVOMaskedSettingBody(body).c_str());
   };
+  tellPauses(controller.setupMachine());
+  bool wasAttached = attached(controller);
   std::int32_t status = controller.setAndGetStatusWirelessNetworkSetting(info);
   std::printf("%d\n", status);
-  return status == vt::TAVOSetupMachine::kSettingUnreachable ? 1 : 0;
+  if (status != TAVOSetupMachine::kSettingUnreachable) return 0;
+  if (!wasAttached) return noSuchMachine(arguments[1], "is");
+  std::fprintf(stderr, "vtdiag: the machine stopped answering\n");
+  return 1;
 }
 
 int tavoCommand(std::vector<std::string> arguments) {
   if (!arguments.empty() && arguments[0] == "--simulator") {
     if (arguments.size() < 2) return usageError("--simulator takes the simulator's SOCKET");
-    vt::platform::installPlatformBackends({vt::platform::PlatformKind::Simulator, arguments[1]});
+    if (!useSimulator(arguments[1])) return 1;
     arguments.erase(arguments.begin(), arguments.begin() + 2);
   }
   std::string action = arguments.empty() ? "" : arguments[0];

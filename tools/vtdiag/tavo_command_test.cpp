@@ -1,5 +1,6 @@
 // vtdiag tavo as a technician runs it: on a machine without a USB bus, and against a simulator.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -15,20 +16,44 @@ vt::ProcessResult run(const std::vector<std::string>& arguments, std::string& ou
   return vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, output);
 }
 
+vt::ProcessResult run(const std::vector<std::string>& arguments, std::string& output,
+                      std::string& error) {
+  return vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, output, error);
+}
+
+const char kNoXJ100[] =
+    "vtdiag: no machine of model \"XJ 100\" is on USB (vtdiag tavo list names those attached)\n";
+
 TEST(VtdiagTAVO, NoBusNoMachine) {
   std::string output;
+  std::string error;
   vt::ProcessResult r = run({"tavo", "list"}, output);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(output, "");
-  r = run({"tavo", "option", "XJ 100"}, output);
+  r = run({"tavo", "option", "XJ 100"}, output, error);
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(output, "");
+  EXPECT_EQ(error, kNoXJ100);
   vt::TestFolder folder;
   std::string settings = folder.path("settings.plist");
   ASSERT_TRUE(vt::writePlistAtomically(settings, vt::Value(vt::Dict{{"ssid", "Home"}})));
-  r = run({"tavo", "set", "XJ 100", settings}, output);
+  r = run({"tavo", "set", "XJ 100", settings}, output, error);
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(output, "-1\n");
+  // After the job body it would have sent.
+  EXPECT_THAT(error, ::testing::EndsWith(kNoXJ100));
+}
+
+TEST(VtdiagTAVO, NoSimulatorAtTheSocket) {
+  vt::TestFolder folder;
+  const std::string socket = folder.path("vtsim.sock");
+  std::string output;
+  std::string error;
+  vt::ProcessResult r = run({"tavo", "--simulator", socket, "list"}, output, error);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(error, "vtdiag: no simulator answers at " + socket + " (vtsim serve SCENARIO " +
+                       socket + " starts one)\n");
 }
 
 TEST(VtdiagTAVO, ListsAndAsksTheSimulatedMachine) {
@@ -45,8 +70,12 @@ TEST(VtdiagTAVO, ListsAndAsksTheSimulatedMachine) {
   r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "option", "ZX-120"}, output);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(output, "1\n");
-  r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "option", "XJ"}, output);
+  std::string error;
+  r = run({"tavo", "--simulator", folder.path("vtsim.sock"), "option", "XJ"}, output, error);
   EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(
+      error,
+      "vtdiag: no machine of model \"XJ\" is on USB (vtdiag tavo list names those attached)\n");
   server.stop();
   thread.join();
 }

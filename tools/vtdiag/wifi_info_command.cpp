@@ -15,7 +15,11 @@ namespace {
 
 // Which step gave no dictionary, asked again step by step.
 std::string reason(vt::VTWiFiInfoOfMac& mac) {
-  if (!mac.setEnableWiFiNetworkDeviceNameAndServiceName()) return "no Wi-Fi service is active";
+  if (!mac.setEnableWiFiNetworkDeviceNameAndServiceName()) {
+    if (vt::platform::wifi().interfaces().empty())
+      return "no Wi-Fi interface (NetworkManager knows none, or does not answer)";
+    return "no Wi-Fi service is active";
+  }
   std::optional<std::string> device = vt::platform::wifi().defaultInterface();
   std::optional<vt::platform::WiFiNetwork> current =
       device ? vt::platform::wifi().currentNetwork(*device) : std::nullopt;

@@ -3,6 +3,8 @@
 #include <NetworkManager.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/process.h"
 #include "platform/nm_stand_in.h"
 
@@ -40,16 +42,32 @@ TEST(VtdiagWiFiInfo, ShowsTheDictionaryWithTheKeyOnlyOnRequest) {
       << output;
 }
 
-TEST(VtdiagWiFiInfo, NoDictionaryIsStatusOne) {
-  NMStandIn nm;
-  ASSERT_TRUE(nm.ok()) << nm.error();
-  onHome(nm, "manual");
-  ASSERT_TRUE(nm.ok()) << nm.error();
+TEST(VtdiagWiFiInfo, NoDictionaryIsStatusOneWithTheReason) {
+  struct Case {
+    std::function<void(NMStandIn&)> arrange;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {[](NMStandIn&) {},
+            "no Wi-Fi interface (NetworkManager knows none, or does not answer)"},
+           {[](NMStandIn& nm) { onHome(nm, "manual"); },
+            "the Wi-Fi service's address is not configured automatically"},
+       }) {
+    NMStandIn nm;
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    c.arrange(nm);
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    std::string output;
+    std::string error;
+    vt::ProcessResult r =
+        vt::runProcessCapturingOutput(VTDIAG_PATH, {"wifi", "info"}, output, error);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(error, "vtdiag: no Wi-Fi information: " + c.reason + "\n");
+  }
   std::string output;
-  vt::ProcessResult r = vt::runProcessCapturingOutput(VTDIAG_PATH, {"wifi", "info"}, output);
-  EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(output, "");
-  r = vt::runProcessCapturingOutput(VTDIAG_PATH, {"wifi", "info", "--key"}, output);
+  vt::ProcessResult r =
+      vt::runProcessCapturingOutput(VTDIAG_PATH, {"wifi", "info", "--key"}, output);
   EXPECT_EQ(r.exitStatus, 2);
 }
 

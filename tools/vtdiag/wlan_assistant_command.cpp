@@ -6,6 +6,7 @@
 // "search end: not found" and, after a found machine, "setting end: written" or "setting end:
 // failed". --setting names the WLAN assistant setting (the wireless wizard's resource
 // WLANAssistant.plist); with --simulator SOCKET first, the computer and the machines are vtsim's.
+// The search and the setting, which take their time, are told on standard error as they begin.
 // Exit status: 0 when the settings were written, 1 when not, 2 for bad arguments.
 
 #include <atomic>
@@ -14,8 +15,8 @@
 
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
-#include "platform/simulator/platform_selection.h"
 #include "tools/vtdiag/command.h"
+#include "tools/vtdiag/simulator_option.h"
 #include "wifi/wifi_info_of_mac.h"
 #include "wlanwizard/assistant/vt_wifi_setter_controller.h"
 #include "wlanwizard/assistant/wlan_assistant_version.h"
@@ -43,6 +44,11 @@ class RunReport {
       bool found = *static_cast<const bool*>(n.object);
       std::printf("search end: %s\n", found ? "found" : "not found");
       std::fflush(stdout);
+      if (found) {
+        std::fprintf(stderr,
+                     "vtdiag: joining the machine's setup access point, writing the settings and "
+                     "waiting for its report...\n");
+      }
     });
     center.addObserver(this, v.settingEndNotification, [](const vt::Notification& n) {
       bool written = *static_cast<const bool*>(n.object);
@@ -63,7 +69,7 @@ int wlanAssistantCommand(std::vector<std::string> arguments) {
       if (v != "1" && v != "2") return usageError("--version takes 1 or 2");
       options.version = v == "1" ? 1 : 2;
     } else if (a == "--simulator" && hasValue) {
-      vt::platform::installPlatformBackends({vt::platform::PlatformKind::Simulator, arguments[++i]});
+      if (!useSimulator(arguments[++i])) return 1;
     } else if (a == "--setting" && hasValue) {
       options.setting = arguments[++i];
     } else if (a.rfind("--", 0) == 0) {
@@ -91,7 +97,10 @@ int wlanAssistantCommand(std::vector<std::string> arguments) {
 
   vt::VTWiFiSetterController controller(setting);
   controller.setMacWiFiSetting(&info);
-  RunReport report(vt::wlanAssistantVersion(options.version));
+  const vt::WLANAssistantVersion& version = vt::wlanAssistantVersion(options.version);
+  RunReport report(version);
+  std::fprintf(stderr, "vtdiag: searching for the machine's setup access point (up to %d s)...\n",
+               version.searchSeconds);
   std::atomic<bool> done{false};
   bool written = false;
   // The run on a worker; this thread carries the browsing, as the wizard's main thread does.
@@ -106,8 +115,7 @@ int wlanAssistantCommand(std::vector<std::string> arguments) {
 }
 
 const Registration registration(
-    "wlan-assistant",
-    "wlan-assistant --version 1|2 [--simulator SOCKET] [--setting FILE] MODEL...",
+    "wlan-assistant", "wlan-assistant --version 1|2 [--simulator SOCKET] [--setting FILE] MODEL...",
     wlanAssistantCommand);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "foundation/plist.h"
 #include "foundation/process.h"
+#include "foundation/test_folder.h"
 #include "sim/testing/served_simulator.h"
 
 namespace {
@@ -24,19 +25,40 @@ TEST(VtdiagWLANAssistant, Version1SetsTheSimulatedMachineUpWithTheKeyMasked) {
       SCENARIOS_DIR));
   ASSERT_TRUE(served.listening);
   std::string output;
-  vt::ProcessResult r =
-      run({"wlan-assistant", "--version", "1", "--simulator", served.folder.path("vtsim.sock"),
-           "--setting", WLAN_ASSISTANT_RESOURCE, "Vantrel ZX-310"},
-          output);
+  std::string error;
+  vt::ProcessResult r = vt::runProcessCapturingOutput(
+      VTDIAG_PATH,
+      {"wlan-assistant", "--version", "1", "--simulator", served.folder.path("vtsim.sock"),
+       "--setting", WLAN_ASSISTANT_RESOURCE, "Vantrel ZX-310"},
+      output, error);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(output,
             "network: HomeNet WPAWPA2 TKIP/AES ********\n"
             "search end: found\n"
             "setting end: written\n");
+  // The two long steps, each as it begins.
+  EXPECT_EQ(error,
+            "vtdiag: searching for the machine's setup access point (up to 240 s)...\n"
+            "vtdiag: joining the machine's setup access point, writing the settings and waiting "
+            "for its report...\n");
   std::vector<std::string> log = served.log();
   EXPECT_THAT(log, Contains("setup zx310-setup joined the user's network"));
   EXPECT_EQ(log.back(), "wifi leave");
   for (const std::string& line : log) EXPECT_THAT(line, Not(HasSubstr("correct horse")));
+}
+
+TEST(VtdiagWLANAssistant, NoSimulatorAtTheSocket) {
+  vt::TestFolder folder;
+  std::string output;
+  std::string error;
+  vt::ProcessResult r = vt::runProcessCapturingOutput(
+      VTDIAG_PATH,
+      {"wlan-assistant", "--version", "2", "--simulator", folder.path("vtsim.sock"), "--setting",
+       WLAN_ASSISTANT_RESOURCE, "Vantrel ZX-310"},
+      output, error);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(output, "");
+  EXPECT_THAT(error, HasSubstr("no simulator answers at " + folder.path("vtsim.sock")));
 }
 
 TEST(VtdiagWLANAssistant, BadArgumentsGiveTheUsageStatus) {

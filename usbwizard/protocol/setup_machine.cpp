@@ -51,6 +51,7 @@ std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int3
   if (status != 0) return std::nullopt;
   std::string accumulated;
   for (int i = 0; i < kScanReads; ++i) {
+    if (onPause) onPause(Pause::ScanRead, i + 1, kScanPause);
     clock().sleepFor(kScanPause);
     std::optional<std::string> payload = getWirelessNetworkScan();
     if (!payload) return std::nullopt;
@@ -96,6 +97,7 @@ std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSetting
     std::string body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
     if (sendSettingCommand(body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
     for (int poll = 0; poll < kSettingPolls; ++poll) {
+      if (onPause) onPause(Pause::SettingPoll, poll + 1, kPollPause);
       clock().sleepFor(kPollPause);
       std::optional<std::string> progress = getSettingResult();
       if (!progress || progress->empty()) return kSettingUnreachable;

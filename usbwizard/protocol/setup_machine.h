@@ -3,6 +3,7 @@
 // dialect over USB: whether it has a wireless option, the networks it sees, and writing the
 // chosen settings with the machine's verdict, its retries and the switch back to wired.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,11 @@ class TAVOSetupMachine {
   TAVOUSBCommunicatorController& controller() { return mController; }
   // Told the body of every setting job before it is sent (for diagnostics).
   std::function<void(std::string_view body)> onSettingJob;
+  // Told before each pause of a conversation (for diagnostics): a wait for the next read of the
+  // network list (number 1 to kScanReads) or for the next poll of the setting progress (1 to
+  // kSettingPolls, counted again for each setting job), and its length.
+  enum class Pause { ScanRead, SettingPoll };
+  std::function<void(Pause pause, int number, std::chrono::seconds length)> onPause;
 
  private:
   std::optional<std::string> exchange(std::string_view body);

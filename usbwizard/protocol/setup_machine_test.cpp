@@ -36,6 +36,14 @@ class SetupMachineTest : public ::testing::Test {
     auto sleeps = clock.sleeps();
     return static_cast<std::size_t>(std::count(sleeps.begin(), sleeps.end(), d));
   }
+  // Records the pauses a machine announces, as "scan 1 20s" or "poll 1 15s".
+  void recordPauses(TAVOSetupMachine& machine) {
+    machine.onPause = [this](TAVOSetupMachine::Pause pause, int number,
+                             std::chrono::seconds length) {
+      pauses.push_back(std::string(pause == TAVOSetupMachine::Pause::ScanRead ? "scan " : "poll ") +
+                       std::to_string(number) + " " + std::to_string(length.count()) + "s");
+    };
+  }
   std::vector<std::string> written(std::string_view object) {
     std::vector<std::string> values;
     for (const auto& [o, v] : printer->wireless.writes())
@@ -46,6 +54,7 @@ class SetupMachineTest : public ::testing::Test {
   FakeClock clock;
   sim::FakeUSB usb;
   std::shared_ptr<USBPrinter> printer;
+  std::vector<std::string> pauses;
 };
 
 TEST_F(SetupMachineTest, WirelessOption) {
@@ -60,12 +69,16 @@ TEST_F(SetupMachineTest, ScanWaitsForTheMachineAndReadsAListSplitOverTwoAnswers)
   printer->wireless.scanPendingReads = 2;
   printer->wireless.scanSplit = true;
   TAVOSetupMachineController controller("XJ 100");
+  recordPauses(controller.setupMachine());
   std::int32_t status = -99;
   std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(list);
-  // Two answers of -1, the first half of the list, then the whole list: four reads 20 s apart.
+  // Two answers of -1, the first half of the list, then the whole list: four reads 20 s apart,
+  // each pause announced before it.
   EXPECT_EQ(sleepsOf(20s), 4u);
+  EXPECT_EQ(pauses,
+            (std::vector<std::string>{"scan 1 20s", "scan 2 20s", "scan 3 20s", "scan 4 20s"}));
   EXPECT_LT(clock.elapsed(), 100s);
   EXPECT_EQ(written("458845"), (std::vector<std::string>{"31-3a"}));
   const Dict& capability = *(*list)[0].asDict();
@@ -212,9 +225,12 @@ TEST_F(SetupMachineTest, SettingRetries) {
 TEST_F(SetupMachineTest, ProgressPollsEveryFifteenSecondsUntilTheVerdict) {
   printer->wireless.settingPolls = 5;
   TAVOSetupMachine machine("XJ 100");
+  recordPauses(machine);
   TAVOSettingInfo info = personal(3, 4, false);
   EXPECT_EQ(machine.setAndGetStatusWirelessNetworkSetting(info), 0);
   EXPECT_EQ(sleepsOf(15s), 5u);
+  EXPECT_EQ(pauses, (std::vector<std::string>{"poll 1 15s", "poll 2 15s", "poll 3 15s",
+                                              "poll 4 15s", "poll 5 15s"}));
 
   // A machine still working after 12 polls: the report code is read and the wired interface
   // switched back on.
