@@ -92,6 +92,7 @@ NMStandIn::~NMStandIn() {
   if (connection_) g_object_unref(connection_);
   if (mock_) {
     kill(*mock_, SIGTERM);
+    kill(*mock_, SIGCONT);  // a paused stand-in ends too
     waitProcess(*mock_);
   }
   bus_.reset();
@@ -246,6 +247,14 @@ void NMStandIn::acceptJoins(const std::map<std::string, std::string>& keys) {
       "\nret = ac";
   call(kManager, kMock, "AddMethod",
        "(" + literal(kManagerInterface) + ", 'ActivateConnection', 'ooo', 'o', " + literal(activate) + ")");
+}
+
+void NMStandIn::pause() {
+  if (mock_) kill(*mock_, SIGSTOP);
+}
+
+void NMStandIn::resume() {
+  if (mock_) kill(*mock_, SIGCONT);
 }
 
 std::vector<std::string> NMStandIn::connections() {

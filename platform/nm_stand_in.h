@@ -58,6 +58,11 @@ class NMStandIn {
   // Joins succeed with these keys by access point path (an open one takes ""), fail otherwise.
   void acceptJoins(const std::map<std::string, std::string>& keys);
 
+  // Stops the stand-in from answering (its process is stopped) until resumed: requests wait on
+  // the bus, as with a NetworkManager that waits for the user's authorisation.
+  void pause();
+  void resume();
+
   // The saved connections' paths.
   std::vector<std::string> connections();
   // The path of the saved connection active on the device, empty when none is.

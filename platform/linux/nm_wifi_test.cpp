@@ -5,6 +5,7 @@
 #include <NetworkManager.h>
 #include <gtest/gtest.h>
 
+#include "foundation/clock.h"
 #include "platform/nm_stand_in.h"
 #include "wifi/testing/wifi_info.h"
 #include "wifi/wifi_info_of_mac.h"
@@ -153,17 +154,28 @@ TEST(NMWiFi, ScansAllNetworksOrThoseOfOneName) {
   EXPECT_FALSE(wifi.scan("wlan9", std::nullopt));
 }
 
-TEST(NMWiFi, JoiningAndLeavingGiveTheUsersConnectionBack) {
+// The computer on its Home connection, with a machine's setup access point in sight that takes
+// "setup key".
+class OnHomeWithASetupNetwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    device = nm.addWiFiDevice("wlan0");
+    std::string homeAP = nm.addAccessPoint(device, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
+    std::string setupAP = nm.addAccessPoint(device, "DIRECT-xyOLARNRPB", "02:00:00:00:00:01", kPrivacy, 0, kPSK | kCCMP);
+    home = nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}});
+    nm.activate(device, home, homeAP);
+    nm.acceptJoins({{setupAP, "setup key"}});
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    saved = nm.connections();
+  }
+
   NMStandIn nm;
-  ASSERT_TRUE(nm.ok()) << nm.error();
-  std::string device = nm.addWiFiDevice("wlan0");
-  std::string homeAP = nm.addAccessPoint(device, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
-  std::string setupAP = nm.addAccessPoint(device, "DIRECT-xyOLARNRPB", "02:00:00:00:00:01", kPrivacy, 0, kPSK | kCCMP);
-  std::string home = nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}});
-  nm.activate(device, home, homeAP);
-  nm.acceptJoins({{setupAP, "setup key"}});
-  ASSERT_TRUE(nm.ok()) << nm.error();
-  const std::vector<std::string> saved = nm.connections();
+  std::string device, home;
+  std::vector<std::string> saved;  // the user's connections
+};
+
+TEST_F(OnHomeWithASetupNetwork, JoiningAndLeavingGiveTheUsersConnectionBack) {
   NMWiFi wifi(nm.busAddress());
 
   std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes("DIRECT-xyOLARNRPB"));
@@ -192,6 +204,25 @@ TEST(NMWiFi, JoiningAndLeavingGiveTheUsersConnectionBack) {
   EXPECT_TRUE(wifi.join("wlan0", *current, "home key"));
   EXPECT_EQ(nm.connections(), saved);
   EXPECT_EQ(nm.activeConnectionOf(device), home);
+}
+
+TEST_F(OnHomeWithASetupNetwork, AJoinAnsweredLateIsUndoneAndLeavingStillGivesTheUsersConnectionBack) {
+  NMWiFi wifi(nm.busAddress());
+  std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes("DIRECT-xyOLARNRPB"));
+  ASSERT_TRUE(seen && seen->size() == 1);
+
+  // NetworkManager answers only after the join has given up (as while a polkit prompt waits);
+  // time runs twenty times faster, so the join gives up within about a second.
+  ScaledClock clock(20);
+  nm.pause();
+  EXPECT_FALSE(wifi.join("wlan0", seen->front(), "setup key"));
+  nm.resume();
+  EXPECT_TRUE(wifi.leave("wlan0"));
+  EXPECT_EQ(nm.connections(), saved);  // the late join's connection is gone
+  EXPECT_EQ(nm.activeConnectionOf(device), home);
+  std::optional<WiFiNetwork> current = wifi.currentNetwork("wlan0");
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->ssid, bytes("Home"));
 }
 
 TEST(NMWiFi, AJoinRequestIsADirectedScanThatMakesNoConnection) {
