@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "foundation/clock.h"
+#include "foundation/log.h"
 #include "foundation/split.h"
 #include "usbwizard/model/method_codes.h"
 #include "usbwizard/protocol/wireless_jobs.h"
@@ -76,8 +77,9 @@ std::optional<std::string> TAVOSetupMachine::getSettingResult() {
   return std::string(pieces[1]);
 }
 
-std::int32_t TAVOSetupMachine::getWlanReportCodeCommand() {
+std::int32_t TAVOSetupMachine::getWlanReportCodeCommand(bool* answered) {
   std::optional<std::string> answer = exchange(kTAVOReportCodeCommand);
+  if (answered) *answered = answer.has_value();
   if (!answer) return kSettingUnreachable;
   std::vector<std::string_view> pieces = splitText(*answer, "\"");
   if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
@@ -93,8 +95,12 @@ void TAVOSetupMachine::switchWirelessToWired() {
 std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSettingInfo& settingInfo) {
   TAVOUserSettings& u = settingInfo.userSettings;
   while (true) {
-    std::string body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
-    if (sendSettingCommand(body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
+    std::optional<std::string> body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
+    if (!body) {
+      logLine("! Setting not sent: a value holds a double quote or a control character");
+      return kSettingNotSendable;
+    }
+    if (sendSettingCommand(*body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
     for (int poll = 0; poll < kSettingPolls; ++poll) {
       clock().sleepFor(kPollPause);
       std::optional<std::string> progress = getSettingResult();
@@ -114,10 +120,12 @@ std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSetting
       break;
     }
   }
-  std::int32_t code = getWlanReportCodeCommand();
+  bool answered = false;
+  std::int32_t code = getWlanReportCodeCommand(&answered);
   // The machine did not accept the settings: a report code of 0 must not read as success.
   if (code == kSettingAccepted) code = kReportCodeUnreadable;
-  if (code != kSettingUnreachable && !settingInfo.isAdvanced) switchWirelessToWired();
+  // Whatever code it reports, a machine that still answers gets its wired interface back.
+  if (answered && !settingInfo.isAdvanced) switchWirelessToWired();
   return code;
 }
 

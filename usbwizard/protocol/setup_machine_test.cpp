@@ -238,6 +238,30 @@ TEST_F(SetupMachineTest, UnreachableAndNoWirelessOption) {
   EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), -1);
 }
 
+TEST_F(SetupMachineTest, ASettingThePJLValuesCannotCarryIsNotSent) {
+  LogCapture log;
+  TAVOSettingInfo info = personal(1, 2, false);
+  info.userSettings.networkKey = "01234\r\n@PJL DEFAULT OBJVTNET=\"458865:12\"\r\n6789";
+  info.userSettings.wepKeySize = 1;
+  info.userSettings.wepKeyType = 1;
+  TAVOSetupMachineController controller("XJ 100");
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info),
+            TAVOSetupMachine::kSettingNotSendable);
+  EXPECT_EQ(printer->wireless.settingJobs(), 0);
+  EXPECT_TRUE(written("458865").empty());
+  EXPECT_EQ(printer->written().find("01234"), std::string::npos);
+  EXPECT_TRUE(log.contains("! Setting not sent: a value holds a double quote or a control character"));
+}
+
+TEST_F(SetupMachineTest, AMachineThatReportsCodeMinusOneStillGetsItsWiredInterfaceBack) {
+  printer->wireless.failure = WirelessDialect::Failure::Always;
+  printer->wireless.reportCode = -1;
+  TAVOSetupMachine machine("XJ 100");
+  TAVOSettingInfo info = personal(3, 4, false);
+  machine.setAndGetStatusWirelessNetworkSetting(info);
+  EXPECT_EQ(written("459138.1"), (std::vector<std::string>{"0", "1"}));
+}
+
 TEST_F(SetupMachineTest, KeysReachOnlyTheMachine) {
   LogCapture log;
   TAVOSetupMachineController controller("XJ 100");
