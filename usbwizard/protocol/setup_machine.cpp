@@ -38,9 +38,14 @@ platform::USBReturn TAVOSetupMachine::wirelessNetworkScan() {
 }
 
 std::optional<std::string> TAVOSetupMachine::getWirelessNetworkScan() {
-  std::optional<std::string> answer = exchange(kTAVOScanResultCommand);
-  if (!answer) return std::nullopt;
-  return pickupResponseWithPJLCommand(kTAVOScanResultCommand, *answer);
+  // Read as bytes, not as UTF-8: a network name that is not UTF-8 costs only its own record
+  // (strResultToArrResult), not the whole list.
+  std::string job = TAVOMakeJob(kTAVOScanResultCommand);
+  std::optional<Data> answer =
+      mController.sendAndReadData(Data(job.begin(), job.end()), kAnswerTimeoutSeconds);
+  if (!answer || answer->empty()) return std::nullopt;
+  return pickupResponseWithPJLCommand(kTAVOScanResultCommand,
+                                      std::string(answer->begin(), answer->end()));
 }
 
 std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int32_t& status) {

@@ -54,7 +54,8 @@ class TAVOSetupMachine {
   void switchWirelessToWired();
 
   // The scan answer's payload parsed into the network list; none for an access-point header
-  // without "459713.*" and "459714.*".
+  // without "459713.*" and "459714.*", or for a line that is not UTF-8 other than an access
+  // point's, which is left out (its name is not text).
   static std::optional<Array> strResultToArrResult(std::string_view payload);
   // The objects a setting job writes, in writing order.
   static std::vector<TAVOSettingEntry> settingInfoToArray(const TAVOSettingInfo& settingInfo);

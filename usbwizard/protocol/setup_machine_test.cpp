@@ -86,6 +86,22 @@ TEST_F(SetupMachineTest, ScanWaitsForTheMachineAndReadsAListSplitOverTwoAnswers)
   EXPECT_EQ(certificate.text("459332.*"), "63-6c-69-65-6e-74");
 }
 
+TEST_F(SetupMachineTest, ANetworkNameThatIsNotUTF8DoesNotLoseTheScan) {
+  printer->wireless.accessPoints.insert(printer->wireless.accessPoints.begin() + 1,
+                                        {"Caf\xe9 Latin-1", 1, 6, 5, 2, 2, 3, 4, 3});
+  TAVOSetupMachineController controller("XJ 100");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(list);
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < list->size(); ++i) {
+    const Dict& r = *(*list)[i].asDict();
+    if (r.text("LAP") == "VAP") names.push_back(r.text("458848.*"));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Home", "caf\xc3\xa9, 2$", "Office", "Lobby"}));
+}
+
 TEST_F(SetupMachineTest, ScanEndsWithoutNetworks) {
   struct Case {
     const char* name;
