@@ -159,10 +159,13 @@ std::string NMStandIn::addWiFiDevice(const std::string& interfaceName, int mode)
 std::string NMStandIn::addAccessPoint(const std::string& device, const std::string& ssid,
                                       const std::string& bssid, unsigned flags, unsigned wpaFlags,
                                       unsigned rsnFlags) {
+  // The template takes the name as text; the name's bytes (UTF-8 or not) are set after.
   std::string ap = callForPath(kMain, kMock, "AddAccessPoint",
-                               "(" + literal(device) + ", 'ap" + std::to_string(++objects_) + "', " +
-                                   literal(ssid) + ", " + literal(bssid) +
+                               "(" + literal(device) + ", 'ap" + std::to_string(++objects_) +
+                                   "', 'ap', " + literal(bssid) +
                                    ", uint32 2, uint32 2437, uint32 54000, byte 80, uint32 0)");
+  call(ap, "org.freedesktop.DBus.Properties", "Set",
+       "(" + literal(kAccessPoint) + ", 'Ssid', <" + byteArray(ssid) + ">)");
   for (auto [name, value] : {std::pair{"Flags", flags}, {"WpaFlags", wpaFlags}, {"RsnFlags", rsnFlags}})
     call(ap, "org.freedesktop.DBus.Properties", "Set",
          "(" + literal(kAccessPoint) + ", " + literal(name) + ", <uint32 " + std::to_string(value) + ">)");

@@ -205,12 +205,14 @@ NMConnection* joinConnection(const std::string& interfaceName, NMAccessPoint* ap
   NMConnection* connection = nm_simple_connection_new();
   NMSetting* general = nm_setting_connection_new();
   char* uuid = nm_utils_uuid_generate();
-  std::string name(ssid.begin(), ssid.end());
-  g_object_set(general, NM_SETTING_CONNECTION_ID, name.c_str(), NM_SETTING_CONNECTION_UUID, uuid,
+  // The id is text (UTF-8) whatever the name's bytes; the name itself goes as bytes below.
+  char* name = nm_utils_ssid_to_utf8(ssid.data(), ssid.size());
+  g_object_set(general, NM_SETTING_CONNECTION_ID, name, NM_SETTING_CONNECTION_UUID, uuid,
                NM_SETTING_CONNECTION_TYPE, NM_SETTING_WIRELESS_SETTING_NAME,
                NM_SETTING_CONNECTION_AUTOCONNECT, FALSE, NM_SETTING_CONNECTION_INTERFACE_NAME,
                interfaceName.c_str(), nullptr);
   g_free(uuid);
+  g_free(name);
   nm_connection_add_setting(connection, general);
 
   NMSetting* wireless = nm_setting_wireless_new();

@@ -225,6 +225,23 @@ TEST_F(OnHomeWithASetupNetwork, AJoinAnsweredLateIsUndoneAndLeavingStillGivesThe
   EXPECT_EQ(current->ssid, bytes("Home"));
 }
 
+TEST(NMWiFi, ANetworkWhoseNameIsNotUTF8IsJoinedByItsBytes) {
+  NMStandIn nm;
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  std::string device = nm.addWiFiDevice("wlan0");
+  const std::string name = "Caf\xe9 \xff";  // Latin-1 and a stray byte
+  std::string ap = nm.addAccessPoint(device, name, "02:00:00:00:00:09", kPrivacy, 0, kPSK | kCCMP);
+  nm.acceptJoins({{ap, "cafe key"}});
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  NMWiFi wifi(nm.busAddress());
+  std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes(name));
+  ASSERT_TRUE(seen && seen->size() == 1);
+  EXPECT_TRUE(wifi.join("wlan0", seen->front(), "cafe key"));
+  std::optional<WiFiNetwork> current = wifi.currentNetwork("wlan0");
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->ssid, bytes(name));
+}
+
 TEST(NMWiFi, AJoinRequestIsADirectedScanThatMakesNoConnection) {
   NMStandIn nm;
   ASSERT_TRUE(nm.ok()) << nm.error();
