@@ -184,7 +184,8 @@ std::string NMStandIn::addConnection(const NMStandInConnection& c) {
   settings += "}";
   if (!c.keyMgmt.empty())
     settings += ", '802-11-wireless-security': {'key-mgmt': <" + literal(c.keyMgmt) +
-                ">, 'wep-tx-keyidx': <uint32 " + std::to_string(c.wepTxKeyIndex) + ">}";
+                ">, 'wep-tx-keyidx': <uint32 " + std::to_string(c.wepTxKeyIndex) +
+                ">, 'wep-key-type': <uint32 " + std::to_string(c.wepKeyType) + ">}";
   settings += "}";
   std::string path = callForPath(kSettings, kSettingsInterface, "AddConnection", "(" + settings + ",)");
   if (path.empty()) return path;

@@ -29,6 +29,7 @@ struct NMStandInConnection {
   std::map<std::string, std::string> secrets;  // what GetSecrets gives ("psk", "wep-key0")
   std::string ipv4Method = "auto";
   int wepTxKeyIndex = 0;
+  int wepKeyType = 0;  // wep-key-type: 0 unknown, 1 the key itself, 2 a passphrase
 };
 
 class NMStandIn {

@@ -467,6 +467,11 @@ std::optional<std::string> NMWiFi::storedKey(const std::string& interfaceName) {
     NMSettingWirelessSecurity* security = nm_connection_get_setting_wireless_security(connection);
     if (!security) return key->finish(std::string());  // an open network has an empty key
     std::string keyMgmt = keyMgmtOf(connection);
+    // A WEP passphrase is hashed into the key by NetworkManager: as it stands, it is no key a
+    // machine can use.
+    if (keyMgmt == "none" &&
+        nm_setting_wireless_security_get_wep_key_type(security) == NM_WEP_KEY_TYPE_PASSPHRASE)
+      return key->finish(std::nullopt);
     std::string name = keyMgmt == "none"
                            ? "wep-key" + std::to_string(nm_setting_wireless_security_get_wep_tx_keyidx(security))
                            : "psk";
