@@ -131,6 +131,27 @@ TEST(NMWiFi, ServicesComePrimaryFirstWithTheirAddresses) {
   EXPECT_EQ(mac.networkRouterAdress, "10.1.0.1");
 }
 
+TEST(NMWiFi, TheComputersNetworkComesWhollyFromTheChosenServicesInterface) {
+  // The first adapter is still joining an open network; the second is on Home. Nothing of the
+  // first may mix into what the wizards offer.
+  NMStandIn nm;
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  std::string first = nm.addWiFiDevice("wlan0");
+  std::string second = nm.addWiFiDevice("wlan1");
+  std::string otherAP = nm.addAccessPoint(first, "Other", "00:1B:2C:03:4D:99", 0, 0, 0);
+  std::string homeAP = nm.addAccessPoint(second, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
+  nm.activate(first, nm.addConnection({"Other", "Other", "", {}}), otherAP, 1);
+  nm.activate(second, nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}}), homeAP);
+  nm.setIPv4(second, "192.168.1.20", 24, "192.168.1.1");
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  Installed installed(nm);
+  ASSERT_EQ(installed.backend.defaultInterface(), "wlan0");
+  VTWiFiInfoOfMac mac;
+  EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
+            wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key"));
+  EXPECT_EQ(mac.networkDeviceName, "wlan1");
+}
+
 TEST(NMWiFi, ScansAllNetworksOrThoseOfOneName) {
   NMStandIn nm;
   ASSERT_TRUE(nm.ok()) << nm.error();
