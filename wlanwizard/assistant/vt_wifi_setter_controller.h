@@ -55,7 +55,7 @@ class VTWiFiSetterController {
   VTMachineWiFiSetter machine_;
   std::vector<std::thread> workers_;
   std::atomic<int> running_{0};
-  bool settingToWrite_ = false;
+  std::atomic<bool> settingToWrite_{false};  // set on the main thread, read by the runs
 };
 
 }  // namespace vt
