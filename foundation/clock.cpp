@@ -65,4 +65,31 @@ Duration FakeClock::elapsed() const {
   return now_ - start_;
 }
 
+ScaledClock::ScaledClock(int factor)
+    : factor_(factor), realStart_(std::chrono::steady_clock::now()), previous_(setClock(this)) {}
+
+ScaledClock::~ScaledClock() { setClock(previous_); }
+
+TimePoint ScaledClock::now() const {
+  return realStart_ + (std::chrono::steady_clock::now() - realStart_) * factor_;
+}
+
+void ScaledClock::sleepFor(Duration d) {
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    sleeps_.push_back(d);
+  }
+  std::this_thread::sleep_for(d / factor_);
+}
+
+bool ScaledClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                            TimePoint deadline, const std::function<bool()>& ready) {
+  return cv.wait_until(lock, realStart_ + (deadline - realStart_) / factor_, ready);
+}
+
+std::vector<Duration> ScaledClock::sleeps() const {
+  std::lock_guard<std::mutex> g(mutex_);
+  return sleeps_;
+}
+
 }  // namespace vt

@@ -60,4 +60,25 @@ class FakeClock : public Clock {
   Clock* previous_;
 };
 
+// Time that runs factor times faster than the steady clock: sleeps and waits last a factor-th
+// of their length in real time (and sleeps are recorded), so that threads that meet in real
+// time still meet, only sooner. Installed while it lives.
+class ScaledClock : public Clock {
+ public:
+  explicit ScaledClock(int factor);
+  ~ScaledClock() override;  // restores the clock it replaced
+  TimePoint now() const override;
+  void sleepFor(Duration d) override;
+  bool waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, TimePoint deadline,
+                 const std::function<bool()>& ready) override;
+  std::vector<Duration> sleeps() const;
+
+ private:
+  const int factor_;
+  const TimePoint realStart_;
+  mutable std::mutex mutex_;
+  std::vector<Duration> sleeps_;
+  Clock* previous_;
+};
+
 }  // namespace vt

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <memory>
 
+#include "gui/qt_texts.h"
+
 namespace vt::gui {
 namespace {
 
@@ -23,6 +25,9 @@ QMessageBox* makeBox(const Alert& alert, QWidget* parent) {
   }
   box->setText(QString::fromStdString(alert.message));
   box->setInformativeText(QString::fromStdString(alert.informativeText));
+  // A message may name a machine or a network.
+  box->setTextFormat(Qt::PlainText);
+  showLabelsAsPlainText(box);
   for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
     bool cancel = alert.cancelButton == i;
     QPushButton* b = box->addButton(QString::fromStdString(alert.buttons[i]),

@@ -46,6 +46,27 @@ TEST(Alert, SheetShowsTheTextsAndReportsTheButtonPressed) {
   EXPECT_EQ(result, kAlertSecondButtonReturn);
 }
 
+TEST(Alert, TextsAreShownAsPlainText) {
+  // A message may carry a machine's or a network's name.
+  const Alert named{Alert::Style::Warning, "<h1>FREE WIFI</h1>", "<b>Office</b> printer", {"OK"},
+                    std::nullopt};
+  QWidget window;
+  window.show();
+  beginSheet(named, &window, nullptr);
+  QMessageBox* box = openBox();
+  ASSERT_NE(box, nullptr);
+  QStringList shown;
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    shown << label->text();
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+  }
+  EXPECT_TRUE(shown.contains("<h1>FREE WIFI</h1>"));
+  EXPECT_TRUE(shown.contains("<b>Office</b> printer"));
+  click(box, "OK");
+  RunLoop::main().runFor(std::chrono::milliseconds(20));
+}
+
 TEST(Alert, ModalRunReturnsTheFirstButtonResult) {
   QTimer::singleShot(0, [] {
     if (QMessageBox* box = openBox()) click(box, "OK");

@@ -6,6 +6,7 @@
 
 #include "foundation/bundle.h"
 #include "foundation/log.h"
+#include "gui/qt_texts.h"
 
 namespace vt::gui {
 
@@ -26,6 +27,7 @@ QWidget* loadLayout(const std::string& name, QWidget* parent) {
   QCoreApplication::setLibraryPaths(libraryPaths);
   loader.clearPluginPaths();
   QWidget* widget = loader.load(&file, parent);
+  showLabelsAsPlainText(widget);  // what the screens put in them may come from a machine
   if (!widget)
     logFormat("layout %s cannot be loaded: %s", name.c_str(),
               loader.errorString().toUtf8().constData());

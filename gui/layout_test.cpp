@@ -42,6 +42,8 @@ TEST_F(LayoutTest, LoadsTheFormByNameWithItsNamedControls) {
   auto* title = view->findChild<QLabel*>("title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Hello");
+  // What a screen puts in a label may come from a machine: it is never read as markup.
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
 }
 
 TEST_F(LayoutTest, ANameWithoutALayoutOrABrokenFormGivesNoView) {

@@ -92,6 +92,7 @@ NMStandIn::~NMStandIn() {
   if (connection_) g_object_unref(connection_);
   if (mock_) {
     kill(*mock_, SIGTERM);
+    kill(*mock_, SIGCONT);  // a paused stand-in ends too
     waitProcess(*mock_);
   }
   bus_.reset();
@@ -158,10 +159,13 @@ std::string NMStandIn::addWiFiDevice(const std::string& interfaceName, int mode)
 std::string NMStandIn::addAccessPoint(const std::string& device, const std::string& ssid,
                                       const std::string& bssid, unsigned flags, unsigned wpaFlags,
                                       unsigned rsnFlags) {
+  // The template takes the name as text; the name's bytes (UTF-8 or not) are set after.
   std::string ap = callForPath(kMain, kMock, "AddAccessPoint",
-                               "(" + literal(device) + ", 'ap" + std::to_string(++objects_) + "', " +
-                                   literal(ssid) + ", " + literal(bssid) +
+                               "(" + literal(device) + ", 'ap" + std::to_string(++objects_) +
+                                   "', 'ap', " + literal(bssid) +
                                    ", uint32 2, uint32 2437, uint32 54000, byte 80, uint32 0)");
+  call(ap, "org.freedesktop.DBus.Properties", "Set",
+       "(" + literal(kAccessPoint) + ", 'Ssid', <" + byteArray(ssid) + ">)");
   for (auto [name, value] : {std::pair{"Flags", flags}, {"WpaFlags", wpaFlags}, {"RsnFlags", rsnFlags}})
     call(ap, "org.freedesktop.DBus.Properties", "Set",
          "(" + literal(kAccessPoint) + ", " + literal(name) + ", <uint32 " + std::to_string(value) + ">)");
@@ -180,7 +184,8 @@ std::string NMStandIn::addConnection(const NMStandInConnection& c) {
   settings += "}";
   if (!c.keyMgmt.empty())
     settings += ", '802-11-wireless-security': {'key-mgmt': <" + literal(c.keyMgmt) +
-                ">, 'wep-tx-keyidx': <uint32 " + std::to_string(c.wepTxKeyIndex) + ">}";
+                ">, 'wep-tx-keyidx': <uint32 " + std::to_string(c.wepTxKeyIndex) +
+                ">, 'wep-key-type': <uint32 " + std::to_string(c.wepKeyType) + ">}";
   settings += "}";
   std::string path = callForPath(kSettings, kSettingsInterface, "AddConnection", "(" + settings + ",)");
   if (path.empty()) return path;
@@ -246,6 +251,14 @@ void NMStandIn::acceptJoins(const std::map<std::string, std::string>& keys) {
       "\nret = ac";
   call(kManager, kMock, "AddMethod",
        "(" + literal(kManagerInterface) + ", 'ActivateConnection', 'ooo', 'o', " + literal(activate) + ")");
+}
+
+void NMStandIn::pause() {
+  if (mock_) kill(*mock_, SIGSTOP);
+}
+
+void NMStandIn::resume() {
+  if (mock_) kill(*mock_, SIGCONT);
 }
 
 std::vector<std::string> NMStandIn::connections() {

@@ -29,6 +29,7 @@ struct NMStandInConnection {
   std::map<std::string, std::string> secrets;  // what GetSecrets gives ("psk", "wep-key0")
   std::string ipv4Method = "auto";
   int wepTxKeyIndex = 0;
+  int wepKeyType = 0;  // wep-key-type: 0 unknown, 1 the key itself, 2 a passphrase
 };
 
 class NMStandIn {
@@ -57,6 +58,11 @@ class NMStandIn {
   void setPrimaryConnection(const std::string& active);
   // Joins succeed with these keys by access point path (an open one takes ""), fail otherwise.
   void acceptJoins(const std::map<std::string, std::string>& keys);
+
+  // Stops the stand-in from answering (its process is stopped) until resumed: requests wait on
+  // the bus, as with a NetworkManager that waits for the user's authorisation.
+  void pause();
+  void resume();
 
   // The saved connections' paths.
   std::vector<std::string> connections();

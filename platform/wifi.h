@@ -71,7 +71,8 @@ class WiFi {
   // None when the interface is on no network.
   virtual std::optional<WiFiNetwork> currentNetwork(const std::string& interfaceName) = 0;
   // The key stored for the interface's current network (empty for an open one); none when
-  // none is stored or the user's secret store refuses it.
+  // none is stored, the user's secret store refuses it, or it is no key a machine can use (a
+  // WEP passphrase, which only NetworkManager turns into the key).
   virtual std::optional<std::string> storedKey(const std::string& interfaceName) = 0;
   // Every network in sight, or those of one name; none when the scan fails.
   virtual std::optional<std::vector<WiFiNetwork>> scan(const std::string& interfaceName,

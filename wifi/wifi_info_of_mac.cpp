@@ -55,10 +55,9 @@ std::optional<std::string> optionalText(const Dict& info, const char* key) {
 
 std::optional<Dict> VTWiFiInfoOfMac::getWiFiInformationForWLANAssistant() {
   if (!setEnableWiFiNetworkDeviceNameAndServiceName()) return std::nullopt;
-  platform::WiFi& wifi = platform::wifi();
-  std::optional<std::string> defaultInterface = wifi.defaultInterface();
-  std::optional<WiFiNetwork> current =
-      defaultInterface ? wifi.currentNetwork(*defaultInterface) : std::nullopt;
+  // Name, BSSID, security and key all come from the chosen service's interface: with two
+  // adapters, the default one may be idle or on another network.
+  std::optional<WiFiNetwork> current = platform::wifi().currentNetwork(*networkDeviceName);
   if (!current || current->ssid.empty()) return std::nullopt;
   std::string ssid = text(current->ssid);
   std::optional<std::string> validSSID = validNetworkSSIDWithNetworkDeviceName(networkDeviceName, ssid);
@@ -240,7 +239,7 @@ bool VTWiFiInfoOfMac::isAESEncryptionWithWPAApSSID(const std::optional<std::stri
                                                    const std::optional<std::string>& bssid) {
   if (!ssid) return false;
   platform::WiFi& wifi = platform::wifi();
-  std::optional<std::string> device = wifi.defaultInterface();
+  std::optional<std::string> device = networkDeviceName ? networkDeviceName : wifi.defaultInterface();
   if (!device) return false;
   std::string address = bssid.value_or(" ");
   if (std::optional<WiFiNetwork> current = wifi.currentNetwork(*device))

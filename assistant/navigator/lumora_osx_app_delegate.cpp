@@ -138,6 +138,7 @@ void LumoraOSXAppDelegate::buildWindows() {
   column->addWidget(mainView_, 1);
   coverPage_ = new QLabel(content);
   coverPage_->setObjectName("coverPage");
+  coverPage_->setTextFormat(Qt::PlainText);
   coverPage_->setAlignment(Qt::AlignCenter);
   coverPage_->setWordWrap(true);
   coverPage_->hide();
@@ -151,6 +152,7 @@ void LumoraOSXAppDelegate::buildWindows() {
   busyBar->setRange(0, 0);
   busyBar->setMaximumWidth(120);
   auto* busyMessage = new QLabel(busyIndicator);
+  busyMessage->setTextFormat(Qt::PlainText);
   busyRow->addWidget(busyBar);
   busyRow->addWidget(busyMessage);
   buttons->addWidget(busyIndicator);

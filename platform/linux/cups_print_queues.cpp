@@ -1,11 +1,15 @@
 #include "platform/linux/cups_print_queues.h"
 
 #include <cups/cups.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "foundation/files.h"
 #include "foundation/log.h"
+#include "foundation/plist.h"
 
 namespace vt::platform {
 namespace {
@@ -74,6 +78,29 @@ const char* text(ipp_attribute_t* attr) {
   return ippGetString(attr, 0, nullptr);
 }
 
+// A PPD is one of the medium's files: it is bound by the medium's limit.
+constexpr std::size_t kPPDMaxBytes = kPlistMaxBytes;
+
+// An unnamed in-memory file holding the bytes, read from its start; -1 when it cannot be made.
+int memoryFile(const std::string& bytes) {
+  int fd = ::memfd_create("ppd", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (left > 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 ProcessResult CupsPrintQueues::runWithPkexec(const std::string& program,
@@ -131,7 +158,10 @@ std::optional<std::vector<PrintQueue>> CupsPrintQueues::queues(PrintQueueOutcome
 }
 
 PrintQueueOutcome CupsPrintQueues::addQueue(const NewPrintQueue& queue) {
-  if (!fileExists(queue.ppdPath)) {
+  // The scheduler gets the bytes checked here, never a stream of whatever the path names
+  // (a device without end, a FIFO that blocks): a regular file of the medium's size at most.
+  std::optional<std::string> ppd = readRegularFile(queue.ppdPath, kPPDMaxBytes);
+  if (!ppd) {
     PrintQueueOutcome outcome =
         failure(PrintQueueStatus::Refused, "no PPD file at " + queue.ppdPath);
     logFormat("! print queue %s not added: %s", queue.name.c_str(), outcome.message.c_str());
@@ -160,7 +190,15 @@ PrintQueueOutcome CupsPrintQueues::addQueue(const NewPrintQueue& queue) {
   }
   ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
   ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
-  Message response(cupsDoFileRequest(http.get(), request, "/admin/", queue.ppdPath.c_str()));
+  int ppdFile = memoryFile(*ppd);
+  if (ppdFile < 0) {
+    ippDelete(request);
+    PrintQueueOutcome outcome = failure(PrintQueueStatus::Refused, "the PPD cannot be held");
+    logFormat("! print queue %s not added: %s", queue.name.c_str(), outcome.message.c_str());
+    return outcome;
+  }
+  Message response(cupsDoIORequest(http.get(), request, "/admin/", ppdFile, -1));
+  ::close(ppdFile);
   if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
     logFormat("print queue %s added for %s", queue.name.c_str(), queue.deviceURI.c_str());
     return PrintQueueOutcome{};

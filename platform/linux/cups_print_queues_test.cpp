@@ -3,13 +3,16 @@
 #include "platform/linux/cups_print_queues.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "foundation/files.h"
 #include "foundation/log.h"
+#include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/cupsd_test_scheduler.h"
 #include "platform/print_queue_setup.h"
@@ -112,6 +115,41 @@ TEST_F(CupsPrintQueuesTest, AMissingDriverAddsNothing) {
   EXPECT_TRUE(log.contains("! print queue Vantrel_ZX-120 not added: no PPD file at " +
                            folder.path("none.ppd")));
   EXPECT_EQ(scheduler.lpstat({"-v"}), "");
+}
+
+TEST_F(CupsPrintQueuesTest, OnlyABoundedRegularFileIsSentAsThePPD) {
+  // What a medium can name as its model's PPD: none of it reaches the scheduler, and the
+  // request ends at once instead of streaming or blocking.
+  TestFolder folder;
+  std::string fifo = folder.path("fifo.ppd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string large = folder.path("large.ppd");
+  ASSERT_TRUE(writeFileAtomically(large, ""));
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kPlistMaxBytes) + 1), 0);
+  ASSERT_TRUE(makeDirectories(folder.path("folder.ppd")));
+  for (const std::string& ppd : {large, folder.path("folder.ppd"), fifo}) {
+    LogCapture log;
+    PrintQueueSetupResult r =
+        setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "", ppd);
+    EXPECT_EQ(r.status, PrintQueueStatus::Refused) << ppd;
+    EXPECT_TRUE(log.contains("! print queue Vantrel_ZX-120 not added: no PPD file at " + ppd))
+        << ppd;
+  }
+  EXPECT_EQ(scheduler.lpstat({"-v"}), "");
+}
+
+TEST(CupsPrintQueues, NorDoesLpadminGetAPPDThatIsNotABoundedRegularFile) {
+  CupsdTestScheduler scheduler({.denyAddingQueues = true});
+  ASSERT_TRUE(scheduler.ok()) << scheduler.error();
+  TestFolder folder;
+  std::string large = folder.path("large.ppd");
+  ASSERT_TRUE(writeFileAtomically(large, ""));
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kPlistMaxBytes) + 1), 0);
+  InstalledCups cups(scheduler.socketPath(), 0);
+  PrintQueueSetupResult r =
+      setUpPrintQueue("usb://Vantrel/ZX-120?serial=1", "Vantrel ZX-120", "", large);
+  EXPECT_EQ(r.status, PrintQueueStatus::Refused);
+  EXPECT_TRUE(cups.calls.empty());
 }
 
 TEST(CupsPrintQueues, ASchedulerThatIsDownIsALoggedFailure) {

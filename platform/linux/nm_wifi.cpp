@@ -205,12 +205,14 @@ NMConnection* joinConnection(const std::string& interfaceName, NMAccessPoint* ap
   NMConnection* connection = nm_simple_connection_new();
   NMSetting* general = nm_setting_connection_new();
   char* uuid = nm_utils_uuid_generate();
-  std::string name(ssid.begin(), ssid.end());
-  g_object_set(general, NM_SETTING_CONNECTION_ID, name.c_str(), NM_SETTING_CONNECTION_UUID, uuid,
+  // The id is text (UTF-8) whatever the name's bytes; the name itself goes as bytes below.
+  char* name = nm_utils_ssid_to_utf8(ssid.data(), ssid.size());
+  g_object_set(general, NM_SETTING_CONNECTION_ID, name, NM_SETTING_CONNECTION_UUID, uuid,
                NM_SETTING_CONNECTION_TYPE, NM_SETTING_WIRELESS_SETTING_NAME,
                NM_SETTING_CONNECTION_AUTOCONNECT, FALSE, NM_SETTING_CONNECTION_INTERFACE_NAME,
                interfaceName.c_str(), nullptr);
   g_free(uuid);
+  g_free(name);
   nm_connection_add_setting(connection, general);
 
   NMSetting* wireless = nm_setting_wireless_new();
@@ -234,6 +236,20 @@ NMConnection* joinConnection(const std::string& interfaceName, NMAccessPoint* ap
   return connection;
 }
 
+// Deletes a connection (on the client's thread); done gets whether it is gone.
+void deleteConnection(NMClient* client, const std::string& path, std::function<void(bool)> done) {
+  NMRemoteConnection* connection = nm_client_get_connection_by_path(client, path.c_str());
+  if (!connection) return done(true);  // gone already: a volatile one that ended
+  nm_remote_connection_delete_async(
+      connection, nullptr, onCompletion,
+      completion([done = std::move(done)](GObject* source, GAsyncResult* result) {
+        GError* error = nullptr;
+        bool ok = nm_remote_connection_delete_finish(NM_REMOTE_CONNECTION(source), result, &error);
+        if (!ok) g_clear_error(&error);
+        done(ok);
+      }));
+}
+
 NMActiveConnection* activeByPath(NMClient* client, const std::string& path) {
   const GPtrArray* actives = nm_client_get_active_connections(client);
   for (guint i = 0; actives && i < actives->len; ++i) {
@@ -244,6 +260,29 @@ NMActiveConnection* activeByPath(NMClient* client, const std::string& path) {
 }
 
 }  // namespace
+
+// A join's request to NetworkManager, answered on the client's thread. A caller that stops
+// waiting marks it given up, and an answer that comes after that deletes the connection it
+// started, so that a late activation does not keep the computer on that network.
+struct NMWiFi::JoinRequest {
+  struct Added {
+    std::string activePath;
+    std::string connectionPath;
+  };
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool answered = false;
+  bool gaveUp = false;
+  std::optional<Added> added;
+
+  // Waits up to the limit for the answer; marks the request given up when none came.
+  bool await(Duration limit) {
+    std::unique_lock<std::mutex> lock(mutex);
+    clock().waitUntil(changed, lock, clock().now() + limit, [&] { return answered; });
+    if (!answered) gaveUp = true;
+    return answered;
+  }
+};
 
 NMWiFi::NMWiFi(std::optional<std::string> busAddress) : busAddress_(std::move(busAddress)) {}
 
@@ -428,6 +467,11 @@ std::optional<std::string> NMWiFi::storedKey(const std::string& interfaceName) {
     NMSettingWirelessSecurity* security = nm_connection_get_setting_wireless_security(connection);
     if (!security) return key->finish(std::string());  // an open network has an empty key
     std::string keyMgmt = keyMgmtOf(connection);
+    // A WEP passphrase is hashed into the key by NetworkManager: as it stands, it is no key a
+    // machine can use.
+    if (keyMgmt == "none" &&
+        nm_setting_wireless_security_get_wep_key_type(security) == NM_WEP_KEY_TYPE_PASSPHRASE)
+      return key->finish(std::nullopt);
     std::string name = keyMgmt == "none"
                            ? "wep-key" + std::to_string(nm_setting_wireless_security_get_wep_tx_keyidx(security))
                            : "psk";
@@ -497,54 +541,77 @@ std::optional<std::vector<WiFiNetwork>> NMWiFi::scan(const std::string& interfac
 
 bool NMWiFi::join(const std::string& interfaceName, const WiFiNetwork& network,
                   const std::string& key) {
-  struct Added {
-    std::string activePath;
-    std::string connectionPath;
-  };
-  auto added = std::make_shared<Pending<std::optional<Added>>>();
+  auto request = std::make_shared<JoinRequest>();
   bool alreadyOn = false;
+  bool asked = false;
   std::string previous;
   run([&](NMClient* c) {
     NMDeviceWifi* device = wifiDevice(c, interfaceName);
     NMAccessPoint* ap = device ? accessPoint(device, network) : nullptr;
-    if (!ap) return added->finish(std::nullopt);
+    if (!ap) return;
     NMActiveConnection* active = nm_device_get_active_connection(NM_DEVICE(device));
     NMAccessPoint* currentAP = active ? nm_device_wifi_get_active_access_point(device) : nullptr;
     if (currentAP && ssidOf(currentAP) == network.ssid &&
         nm_active_connection_get_state(active) == NM_ACTIVE_CONNECTION_STATE_ACTIVATED) {
       alreadyOn = true;
-      return added->finish(std::nullopt);
+      return;
     }
     if (NMConnection* connection = connectionOf(active)) previous = nm_connection_get_path(connection);
     NMConnection* connection = joinConnection(interfaceName, ap, key);
-    if (!connection) return added->finish(std::nullopt);
+    if (!connection) return;
+    asked = true;
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "persist", g_variant_new_string("volatile"));
     nm_client_add_and_activate_connection2(
         c, connection, NM_DEVICE(device), nm_object_get_path(NM_OBJECT(ap)),
         g_variant_builder_end(&options), nullptr, onCompletion,
-        completion([added](GObject* source, GAsyncResult* result) {
+        completion([request](GObject* source, GAsyncResult* result) {
           GError* error = nullptr;
           NMActiveConnection* active = nm_client_add_and_activate_connection2_finish(
               NM_CLIENT(source), result, nullptr, &error);
-          if (!active) {
+          std::optional<JoinRequest::Added> made;
+          if (active) {
+            NMConnection* connection = connectionOf(active);
+            made = JoinRequest::Added{nm_object_get_path(NM_OBJECT(active)),
+                                      connection ? nm_connection_get_path(connection) : ""};
+            g_object_unref(active);
+          } else {
             logFormat("! Wi-Fi join could not start: %s", failure(error).c_str());
-            return added->finish(std::nullopt);
           }
-          NMConnection* made = connectionOf(active);
-          added->finish(Added{nm_object_get_path(NM_OBJECT(active)),
-                              made ? nm_connection_get_path(made) : ""});
-          g_object_unref(active);
+          bool late = false;
+          {
+            std::lock_guard<std::mutex> g(request->mutex);
+            late = request->gaveUp;
+            request->answered = true;
+            request->added = made;
+          }
+          request->changed.notify_all();
+          if (late && made) {
+            logLine("! Wi-Fi join answered after it was given up: its connection is removed");
+            deleteConnection(NM_CLIENT(source), made->connectionPath, [](bool) {});
+          }
         }));
     g_object_unref(connection);
   });
   if (alreadyOn) return true;
-  std::optional<Added> made = added->await(kCallLimit).value_or(std::nullopt);
-  if (!made) return false;
+  if (!asked) return false;
+  bool answered = request->await(kCallLimit);
+  std::optional<JoinRequest::Added> made;
+  {
+    std::lock_guard<std::mutex> g(request->mutex);
+    made = request->added;
+  }
+  if (answered && !made) return false;  // refused: nothing changed
   {
     std::lock_guard<std::mutex> g(joinedMutex_);
-    auto [it, fresh] = joined_.try_emplace(interfaceName, Joined{"", previous});
+    // The connection active before the first join of a run is the one leaving brings back.
+    auto [it, fresh] = joined_.try_emplace(interfaceName, Joined{"", previous, {}});
+    if (!answered) {
+      // It may still start: leaving waits for its answer, which removes what it started.
+      it->second.late.push_back(request);
+      return false;
+    }
     if (!fresh && !it->second.addedPath.empty()) removeConnection(it->second.addedPath);
     it->second.addedPath = made->connectionPath;
   }
@@ -570,17 +637,7 @@ bool NMWiFi::awaitActivation(const std::string& activePath) {
 void NMWiFi::removeConnection(const std::string& path) {
   if (path.empty()) return;
   auto removed = std::make_shared<Pending<bool>>();
-  run([&](NMClient* c) {
-    NMRemoteConnection* connection = nm_client_get_connection_by_path(c, path.c_str());
-    if (!connection) return removed->finish(true);  // gone already: a volatile one that ended
-    nm_remote_connection_delete_async(
-        connection, nullptr, onCompletion, completion([removed](GObject* source, GAsyncResult* result) {
-          GError* error = nullptr;
-          bool ok = nm_remote_connection_delete_finish(NM_REMOTE_CONNECTION(source), result, &error);
-          if (!ok) g_clear_error(&error);
-          removed->finish(ok);
-        }));
-  });
+  run([&](NMClient* c) { deleteConnection(c, path, [removed](bool ok) { removed->finish(ok); }); });
   removed->await(kCallLimit);
 }
 
@@ -593,6 +650,9 @@ bool NMWiFi::leave(const std::string& interfaceName) {
     joined = it->second;
     joined_.erase(it);
   }
+  // A join given up may still be answered; its answer removes what it started, before the
+  // connection from before is asked for again.
+  for (const std::shared_ptr<JoinRequest>& late : joined.late) late->await(kCallLimit);
   removeConnection(joined.addedPath);
   if (joined.previousPath.empty()) return true;
   auto activated = std::make_shared<Pending<std::optional<std::string>>>();

@@ -10,18 +10,22 @@
 //   which NetworkManager fetches from the user's secret agent; it is never logged;
 // - joining adds and activates a connection of its own, kept in memory only, that leaving
 //   deletes again before it re-activates the connection that was active before, so the user's
-//   saved connections never change; a join request sent without waiting is a scan directed
-//   at that name, so no connection is made for it.
+//   saved connections never change; a join that gives up waiting for NetworkManager's answer
+//   has that answer, when it comes, remove the connection it started, and leaving waits for
+//   the answer before it re-activates the connection from before; a join request sent without
+//   waiting is a scan directed at that name, so no connection is made for it.
 // The backend lives as long as the process.
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "platform/wifi.h"
@@ -54,10 +58,12 @@ class NMWiFi : public WiFi {
                    const std::string& key) override;
 
  private:
+  struct JoinRequest;
   // What a join changed on one interface: the connection added for it and the one it replaced.
   struct Joined {
     std::string addedPath;     // the D-Bus path of the connection added for the join
     std::string previousPath;  // the connection active before, empty when there was none
+    std::vector<std::shared_ptr<JoinRequest>> late;  // joins given up before their answer came
   };
 
   // Runs work on the client's thread and returns when it has run; false without a client.

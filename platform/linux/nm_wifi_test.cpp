@@ -5,6 +5,7 @@
 #include <NetworkManager.h>
 #include <gtest/gtest.h>
 
+#include "foundation/clock.h"
 #include "platform/nm_stand_in.h"
 #include "wifi/testing/wifi_info.h"
 #include "wifi/wifi_info_of_mac.h"
@@ -52,6 +53,11 @@ TEST(NMWiFi, ClassifiesTheActiveNetworkAsTheWizardsOfferIt) {
       {"WEP gives the key of the transmit index", kPrivacy, 0, 0,
        {"Old", "Old", "none", {{"wep-key0", "wrong"}, {"wep-key1", "abcde"}}, "auto", 1},
        wifiInfo("Old", "open", "WEP", "abcde")},
+      {"WEP stored as the key itself", kPrivacy, 0, 0,
+       {"Old", "Old", "none", {{"wep-key0", "0123456789"}}, "auto", 0, 1},
+       wifiInfo("Old", "open", "WEP", "0123456789")},
+      {"WEP stored as a passphrase gives none", kPrivacy, 0, 0,
+       {"Old", "Old", "none", {{"wep-key0", "my passphrase"}}, "auto", 0, 2}, std::nullopt},
       {"WPA3 (SAE) gives none", kPrivacy, 0, NM_802_11_AP_SEC_KEY_MGMT_SAE | kCCMP,
        {"New", "New", "sae", psk}, std::nullopt},
       {"enterprise gives none", kPrivacy, 0, NM_802_11_AP_SEC_KEY_MGMT_802_1X | kCCMP,
@@ -125,6 +131,27 @@ TEST(NMWiFi, ServicesComePrimaryFirstWithTheirAddresses) {
   EXPECT_EQ(mac.networkRouterAdress, "10.1.0.1");
 }
 
+TEST(NMWiFi, TheComputersNetworkComesWhollyFromTheChosenServicesInterface) {
+  // The first adapter is still joining an open network; the second is on Home. Nothing of the
+  // first may mix into what the wizards offer.
+  NMStandIn nm;
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  std::string first = nm.addWiFiDevice("wlan0");
+  std::string second = nm.addWiFiDevice("wlan1");
+  std::string otherAP = nm.addAccessPoint(first, "Other", "00:1B:2C:03:4D:99", 0, 0, 0);
+  std::string homeAP = nm.addAccessPoint(second, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
+  nm.activate(first, nm.addConnection({"Other", "Other", "", {}}), otherAP, 1);
+  nm.activate(second, nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}}), homeAP);
+  nm.setIPv4(second, "192.168.1.20", 24, "192.168.1.1");
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  Installed installed(nm);
+  ASSERT_EQ(installed.backend.defaultInterface(), "wlan0");
+  VTWiFiInfoOfMac mac;
+  EXPECT_EQ(mac.getWiFiInformationForWLANAssistant(),
+            wifiInfo("Home", "WPAWPA2", "TKIP/AES", "home key"));
+  EXPECT_EQ(mac.networkDeviceName, "wlan1");
+}
+
 TEST(NMWiFi, ScansAllNetworksOrThoseOfOneName) {
   NMStandIn nm;
   ASSERT_TRUE(nm.ok()) << nm.error();
@@ -153,17 +180,28 @@ TEST(NMWiFi, ScansAllNetworksOrThoseOfOneName) {
   EXPECT_FALSE(wifi.scan("wlan9", std::nullopt));
 }
 
-TEST(NMWiFi, JoiningAndLeavingGiveTheUsersConnectionBack) {
+// The computer on its Home connection, with a machine's setup access point in sight that takes
+// "setup key".
+class OnHomeWithASetupNetwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    device = nm.addWiFiDevice("wlan0");
+    std::string homeAP = nm.addAccessPoint(device, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
+    std::string setupAP = nm.addAccessPoint(device, "DIRECT-xyOLARNRPB", "02:00:00:00:00:01", kPrivacy, 0, kPSK | kCCMP);
+    home = nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}});
+    nm.activate(device, home, homeAP);
+    nm.acceptJoins({{setupAP, "setup key"}});
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    saved = nm.connections();
+  }
+
   NMStandIn nm;
-  ASSERT_TRUE(nm.ok()) << nm.error();
-  std::string device = nm.addWiFiDevice("wlan0");
-  std::string homeAP = nm.addAccessPoint(device, "Home", "00:1B:2C:03:4D:5E", kPrivacy, 0, kPSK | kCCMP);
-  std::string setupAP = nm.addAccessPoint(device, "DIRECT-xyOLARNRPB", "02:00:00:00:00:01", kPrivacy, 0, kPSK | kCCMP);
-  std::string home = nm.addConnection({"Home", "Home", "wpa-psk", {{"psk", "home key"}}});
-  nm.activate(device, home, homeAP);
-  nm.acceptJoins({{setupAP, "setup key"}});
-  ASSERT_TRUE(nm.ok()) << nm.error();
-  const std::vector<std::string> saved = nm.connections();
+  std::string device, home;
+  std::vector<std::string> saved;  // the user's connections
+};
+
+TEST_F(OnHomeWithASetupNetwork, JoiningAndLeavingGiveTheUsersConnectionBack) {
   NMWiFi wifi(nm.busAddress());
 
   std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes("DIRECT-xyOLARNRPB"));
@@ -192,6 +230,42 @@ TEST(NMWiFi, JoiningAndLeavingGiveTheUsersConnectionBack) {
   EXPECT_TRUE(wifi.join("wlan0", *current, "home key"));
   EXPECT_EQ(nm.connections(), saved);
   EXPECT_EQ(nm.activeConnectionOf(device), home);
+}
+
+TEST_F(OnHomeWithASetupNetwork, AJoinAnsweredLateIsUndoneAndLeavingStillGivesTheUsersConnectionBack) {
+  NMWiFi wifi(nm.busAddress());
+  std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes("DIRECT-xyOLARNRPB"));
+  ASSERT_TRUE(seen && seen->size() == 1);
+
+  // NetworkManager answers only after the join has given up (as while a polkit prompt waits);
+  // time runs twenty times faster, so the join gives up within about a second.
+  ScaledClock clock(20);
+  nm.pause();
+  EXPECT_FALSE(wifi.join("wlan0", seen->front(), "setup key"));
+  nm.resume();
+  EXPECT_TRUE(wifi.leave("wlan0"));
+  EXPECT_EQ(nm.connections(), saved);  // the late join's connection is gone
+  EXPECT_EQ(nm.activeConnectionOf(device), home);
+  std::optional<WiFiNetwork> current = wifi.currentNetwork("wlan0");
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->ssid, bytes("Home"));
+}
+
+TEST(NMWiFi, ANetworkWhoseNameIsNotUTF8IsJoinedByItsBytes) {
+  NMStandIn nm;
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  std::string device = nm.addWiFiDevice("wlan0");
+  const std::string name = "Caf\xe9 \xff";  // Latin-1 and a stray byte
+  std::string ap = nm.addAccessPoint(device, name, "02:00:00:00:00:09", kPrivacy, 0, kPSK | kCCMP);
+  nm.acceptJoins({{ap, "cafe key"}});
+  ASSERT_TRUE(nm.ok()) << nm.error();
+  NMWiFi wifi(nm.busAddress());
+  std::optional<std::vector<WiFiNetwork>> seen = wifi.scan("wlan0", bytes(name));
+  ASSERT_TRUE(seen && seen->size() == 1);
+  EXPECT_TRUE(wifi.join("wlan0", seen->front(), "cafe key"));
+  std::optional<WiFiNetwork> current = wifi.currentNetwork("wlan0");
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->ssid, bytes(name));
 }
 
 TEST(NMWiFi, AJoinRequestIsADirectedScanThatMakesNoConnection) {

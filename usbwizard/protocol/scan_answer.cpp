@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/log.h"
 #include "foundation/split.h"
+#include "foundation/utf8.h"
 #include "usbwizard/protocol/setup_machine.h"
 
 namespace vt {
@@ -67,6 +69,13 @@ std::optional<Array> TAVOSetupMachine::strResultToArrResult(std::string_view pay
   std::vector<std::string> deviceNames, apNames, certNames;
   std::int64_t certificates = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!isValidUTF8(lines[i])) {
+      // A network whose name is not UTF-8 could not be shown or chosen by its name: it is left
+      // out and the others are kept. Anything else of the answer must be text.
+      if (!lines[i].starts_with("VAP,")) return std::nullopt;
+      logLine("A network whose name is not UTF-8 is left out of the list");
+      continue;
+    }
     std::string line = replaceAll(replaceAll(lines[i], "$,", ","), "$$", "$");
     std::vector<std::string> fields;
     for (std::string_view f : splitText(line, ",")) fields.emplace_back(f);

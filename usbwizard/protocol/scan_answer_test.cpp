@@ -66,6 +66,18 @@ TEST(ScanAnswerTest, NetworkNames) {
   EXPECT_EQ((*shortLine)[1].asDict()->size(), 3u);  // LAP, name, mode
 }
 
+TEST(ScanAnswerTest, ANetworkNameThatIsNotUTF8LosesOnlyItsOwnNetwork) {
+  std::optional<Array> list =
+      parse({kLAP, "VAP,Home,1,2,3,4", "VAP,Caf\xe9 Latin-1,1,2,3,4", "VAP,\xff\xfe,1,2,3,4",
+             "VAP,Office,1,2,3,4"});
+  ASSERT_TRUE(list);
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < list->size(); ++i) names.push_back((*list)[i].asDict()->text("458848.*"));
+  EXPECT_EQ(names, (std::vector<std::string>{"Home", "Office"}));
+  // Anything else that is not text still refuses the answer.
+  EXPECT_FALSE(parse({"LAP,458848.*,\xff,459713.*,459714.*", "VAP,Home,1,2,3,4"}));
+}
+
 TEST(ScanAnswerTest, HeadersAndDegenerateAnswers) {
   // An access-point header without the method fields rejects the whole answer.
   EXPECT_FALSE(parse({"LAP,458848.*,459714.*", "VAP,Home,4"}));

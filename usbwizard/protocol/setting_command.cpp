@@ -94,11 +94,14 @@ std::vector<TAVOSettingEntry> TAVOSetupMachine::settingInfoToArray(const TAVOSet
   return e;
 }
 
-std::string TAVOSetupMachine::makeSettingPJLCommand(const std::vector<TAVOSettingEntry>& entries) {
+std::optional<std::string> TAVOSetupMachine::makeSettingPJLCommand(
+    const std::vector<TAVOSettingEntry>& entries) {
   std::string first, body, last;
   std::array<std::string, kHeldBack.size()> held;
   for (const auto& [object, value] : entries) {
-    std::string line = TAVOWriteObjectLine(object, value);
+    std::optional<std::string> written = TAVOWriteObjectLine(object, value);
+    if (!written) return std::nullopt;  // a value that would end its object or add a line
+    const std::string& line = *written;
     if (object == "458867") {
       first += line;
       continue;

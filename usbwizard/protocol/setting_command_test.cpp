@@ -150,7 +150,7 @@ TEST(SettingCommandTest, HeldBackHalvesInTheirOrderAndFirstAndLastLines) {
                      {"458881", "13"},    {"459338.0", "s0="},  {"459338.1", "=-s1"},
                      {"458890.0", "k0="}, {"458890.1", "=-k1"}, {"458867", "0"},
                      {"459378", "70"},    {"458889.1", "0x61"}};
-  std::string body = TAVOSetupMachine::makeSettingPJLCommand(entries);
+  std::string body = TAVOSetupMachine::makeSettingPJLCommand(entries).value_or("");
   std::vector<std::string> objects;
   for (std::size_t at = 0; (at = body.find("OBJVTNET=\"", at)) != std::string::npos;) {
     at += 10;
@@ -183,13 +183,13 @@ TEST(SettingCommandTest, MaskedBodyHidesEveryKey) {
   s.userSettings.userKey = "hunter2";
   s.userSettings.serverCertificate = 0;
   std::string body =
-      TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+      TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s)).value_or("");
   s = network(3, 4);
   s.userSettings.networkKey = std::string(40, 'k');
-  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s)).value_or("");
   s = network(2, 2);
   s.userSettings.setWEPKey("abcde");
-  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s));
+  body += TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s)).value_or("");
   std::string masked = TAVOMaskedSettingBody(body);
   for (const char* line :
        {"@PJL DEFAULT OBJVTNET=\"459378:********\"", "@PJL DEFAULT OBJVTNET=\"458890.0:********\"",
@@ -202,6 +202,36 @@ TEST(SettingCommandTest, MaskedBodyHidesEveryKey) {
     EXPECT_EQ(masked.find(secret), std::string::npos) << secret;
   EXPECT_EQ(std::count(masked.begin(), masked.end(), '\n'),
             std::count(body.begin(), body.end(), '\n'));
+}
+
+TEST(SettingCommandTest, AValueThatWouldEndItsObjectOrAddALineIsNeverWritten) {
+  // A hexadecimal WEP key goes to the machine as typed, and the MAC address as the machine gave
+  // it: neither may end its quoted value, add a PJL line or end the job.
+  struct Case {
+    const char* name;
+    std::string wepKey, macAddress;
+  } cases[] = {
+      {"CR LF in the key", "0123456789\r\n@PJL DEFAULT OBJVTNET=\"458865:12", "00-80-92-AA-BB-CC"},
+      {"a quote in the key", "01234\"6789", "00-80-92-AA-BB-CC"},
+      {"LF in the key", "01234\n6789", "00-80-92-AA-BB-CC"},
+      {"ESC in the key", "01234\x1b%-12345X", "00-80-92-AA-BB-CC"},
+      {"CR LF in the MAC address", "0123456789", "00-80-92\r\n@PJL RESET"},
+      {"a quote in the MAC address", "0123456789", "00-80\"-92-AA-BB-CC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAVOSettingInfo s = network(1, 2);
+    s.userSettings.networkKey = c.wepKey;
+    s.userSettings.wepKeySize = 1;
+    s.userSettings.wepKeyType = 1;  // hexadecimal: the key's own characters are sent
+    s.deviceInfo.macAddress = c.macAddress;
+    EXPECT_EQ(TAVOSetupMachine::makeSettingPJLCommand(TAVOSetupMachine::settingInfoToArray(s)),
+              std::nullopt);
+  }
+  EXPECT_EQ(TAVOWriteObjectLine("458877", "a\"b"), std::nullopt);
+  EXPECT_EQ(TAVOWriteObjectLine("458877\r\n", "1"), std::nullopt);
+  EXPECT_EQ(TAVOWriteObjectLine("458889.1", "01-23-45-67-89"),
+            "@PJL DEFAULT OBJVTNET=\"458889.1:01-23-45-67-89\"\r\n");
 }
 
 }  // namespace

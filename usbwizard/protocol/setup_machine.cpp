@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "foundation/clock.h"
+#include "foundation/log.h"
 #include "foundation/split.h"
 #include "usbwizard/model/method_codes.h"
 #include "usbwizard/protocol/wireless_jobs.h"
@@ -37,9 +38,14 @@ platform::USBReturn TAVOSetupMachine::wirelessNetworkScan() {
 }
 
 std::optional<std::string> TAVOSetupMachine::getWirelessNetworkScan() {
-  std::optional<std::string> answer = exchange(kTAVOScanResultCommand);
-  if (!answer) return std::nullopt;
-  return pickupResponseWithPJLCommand(kTAVOScanResultCommand, *answer);
+  // Read as bytes, not as UTF-8: a network name that is not UTF-8 costs only its own record
+  // (strResultToArrResult), not the whole list.
+  std::string job = TAVOMakeJob(kTAVOScanResultCommand);
+  std::optional<Data> answer =
+      mController.sendAndReadData(Data(job.begin(), job.end()), kAnswerTimeoutSeconds);
+  if (!answer || answer->empty()) return std::nullopt;
+  return pickupResponseWithPJLCommand(kTAVOScanResultCommand,
+                                      std::string(answer->begin(), answer->end()));
 }
 
 std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int32_t& status) {
@@ -77,8 +83,9 @@ std::optional<std::string> TAVOSetupMachine::getSettingResult() {
   return std::string(pieces[1]);
 }
 
-std::int32_t TAVOSetupMachine::getWlanReportCodeCommand() {
+std::int32_t TAVOSetupMachine::getWlanReportCodeCommand(bool* answered) {
   std::optional<std::string> answer = exchange(kTAVOReportCodeCommand);
+  if (answered) *answered = answer.has_value();
   if (!answer) return kSettingUnreachable;
   std::vector<std::string_view> pieces = splitText(*answer, "\"");
   if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
@@ -94,8 +101,12 @@ void TAVOSetupMachine::switchWirelessToWired() {
 std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSettingInfo& settingInfo) {
   TAVOUserSettings& u = settingInfo.userSettings;
   while (true) {
-    std::string body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
-    if (sendSettingCommand(body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
+    std::optional<std::string> body = makeSettingPJLCommand(settingInfoToArray(settingInfo));
+    if (!body) {
+      logLine("! Setting not sent: a value holds a double quote or a control character");
+      return kSettingNotSendable;
+    }
+    if (sendSettingCommand(*body) != platform::kUSBReturnSuccess) return kSettingUnreachable;
     for (int poll = 0; poll < kSettingPolls; ++poll) {
       if (onPause) onPause(Pause::SettingPoll, poll + 1, kPollPause);
       clock().sleepFor(kPollPause);
@@ -116,10 +127,12 @@ std::int32_t TAVOSetupMachine::setAndGetStatusWirelessNetworkSetting(TAVOSetting
       break;
     }
   }
-  std::int32_t code = getWlanReportCodeCommand();
+  bool answered = false;
+  std::int32_t code = getWlanReportCodeCommand(&answered);
   // The machine did not accept the settings: a report code of 0 must not read as success.
   if (code == kSettingAccepted) code = kReportCodeUnreadable;
-  if (code != kSettingUnreachable && !settingInfo.isAdvanced) switchWirelessToWired();
+  // Whatever code it reports, a machine that still answers gets its wired interface back.
+  if (answered && !settingInfo.isAdvanced) switchWirelessToWired();
   return code;
 }
 

@@ -30,6 +30,8 @@ class TAVOSetupMachine {
   static constexpr std::int32_t kSettingAccepted = 0;
   static constexpr std::int32_t kSettingUnreachable = -1;
   static constexpr std::int32_t kSettingNoWirelessOption = -2;
+  // A setting that the dialect cannot carry (makeSettingPJLCommand gave none): nothing was sent.
+  static constexpr std::int32_t kSettingNotSendable = -3;
   static constexpr std::int32_t kReportCodeUnreadable = 2;
 
   explicit TAVOSetupMachine(std::optional<std::string> modelName) : mController(modelName) {}
@@ -47,17 +49,22 @@ class TAVOSetupMachine {
   std::optional<std::string> getWirelessNetworkScan();
   platform::USBReturn sendSettingCommand(std::string_view body);
   std::optional<std::string> getSettingResult();
-  std::int32_t getWlanReportCodeCommand();
+  // answered, when given, tells whether the machine answered at all (a code of -1 it reports
+  // reads like the unreachable status).
+  std::int32_t getWlanReportCodeCommand(bool* answered = nullptr);
   void switchWirelessToWired();
 
   // The scan answer's payload parsed into the network list; none for an access-point header
-  // without "459713.*" and "459714.*".
+  // without "459713.*" and "459714.*", or for a line that is not UTF-8 other than an access
+  // point's, which is left out (its name is not text).
   static std::optional<Array> strResultToArrResult(std::string_view payload);
   // The objects a setting job writes, in writing order.
   static std::vector<TAVOSettingEntry> settingInfoToArray(const TAVOSettingInfo& settingInfo);
   // The job body: one write line per entry, 458867 first, the .0/.1 halves of 458890, 459338
-  // and 459377 after all others (in that order), 458865 last.
-  static std::string makeSettingPJLCommand(const std::vector<TAVOSettingEntry>& entries);
+  // and 459377 after all others (in that order), 458865 last. None when an object or value
+  // holds a double quote or a control character (TAVOIsPJLValueText).
+  static std::optional<std::string> makeSettingPJLCommand(
+      const std::vector<TAVOSettingEntry>& entries);
   // The quoted value after the echoed command, else everything after it; none without the echo.
   static std::optional<std::string> pickupResponseWithPJLCommand(std::string_view command,
                                                                  std::string_view response);

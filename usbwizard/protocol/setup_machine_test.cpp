@@ -99,6 +99,22 @@ TEST_F(SetupMachineTest, ScanWaitsForTheMachineAndReadsAListSplitOverTwoAnswers)
   EXPECT_EQ(certificate.text("459332.*"), "63-6c-69-65-6e-74");
 }
 
+TEST_F(SetupMachineTest, ANetworkNameThatIsNotUTF8DoesNotLoseTheScan) {
+  printer->wireless.accessPoints.insert(printer->wireless.accessPoints.begin() + 1,
+                                        {"Caf\xe9 Latin-1", 1, 6, 5, 2, 2, 3, 4, 3});
+  TAVOSetupMachineController controller("XJ 100");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(list);
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < list->size(); ++i) {
+    const Dict& r = *(*list)[i].asDict();
+    if (r.text("LAP") == "VAP") names.push_back(r.text("458848.*"));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Home", "caf\xc3\xa9, 2$", "Office", "Lobby"}));
+}
+
 TEST_F(SetupMachineTest, ScanEndsWithoutNetworks) {
   struct Case {
     const char* name;
@@ -252,6 +268,30 @@ TEST_F(SetupMachineTest, UnreachableAndNoWirelessOption) {
   EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), -2);
   usb.detach(printer);
   EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), -1);
+}
+
+TEST_F(SetupMachineTest, ASettingThePJLValuesCannotCarryIsNotSent) {
+  LogCapture log;
+  TAVOSettingInfo info = personal(1, 2, false);
+  info.userSettings.networkKey = "01234\r\n@PJL DEFAULT OBJVTNET=\"458865:12\"\r\n6789";
+  info.userSettings.wepKeySize = 1;
+  info.userSettings.wepKeyType = 1;
+  TAVOSetupMachineController controller("XJ 100");
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info),
+            TAVOSetupMachine::kSettingNotSendable);
+  EXPECT_EQ(printer->wireless.settingJobs(), 0);
+  EXPECT_TRUE(written("458865").empty());
+  EXPECT_EQ(printer->written().find("01234"), std::string::npos);
+  EXPECT_TRUE(log.contains("! Setting not sent: a value holds a double quote or a control character"));
+}
+
+TEST_F(SetupMachineTest, AMachineThatReportsCodeMinusOneStillGetsItsWiredInterfaceBack) {
+  printer->wireless.failure = WirelessDialect::Failure::Always;
+  printer->wireless.reportCode = -1;
+  TAVOSetupMachine machine("XJ 100");
+  TAVOSettingInfo info = personal(3, 4, false);
+  machine.setAndGetStatusWirelessNetworkSetting(info);
+  EXPECT_EQ(written("459138.1"), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(SetupMachineTest, KeysReachOnlyTheMachine) {

@@ -34,7 +34,16 @@ std::string TAVOMakeJob(std::string_view body) {
   return job;
 }
 
-std::string TAVOWriteObjectLine(std::string_view object, std::string_view value) {
+bool TAVOIsPJLValueText(std::string_view text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> TAVOWriteObjectLine(std::string_view object, std::string_view value) {
+  if (!TAVOIsPJLValueText(object) || !TAVOIsPJLValueText(value)) return std::nullopt;
   std::string line = "@PJL DEFAULT OBJVTNET=\"";
   line += object;
   line += ':';

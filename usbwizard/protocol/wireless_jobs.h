@@ -3,6 +3,7 @@
 // configuration read and written under the variable OBJVTNET, each job inside the universal
 // exit language frame.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,12 @@ std::string TAVOMaskedSettingBody(std::string_view body);
 // The frame around a body: ESC "%-12345X@PJL" CR LF, the body, ESC "%-12345X".
 std::string TAVOMakeJob(std::string_view body);
 
-// The line that writes one object: @PJL DEFAULT OBJVTNET="object:value" CR LF.
-std::string TAVOWriteObjectLine(std::string_view object, std::string_view value);
+// Whether a text can stand inside a quoted PJL value: no double quote, which would end it, and
+// no control character (CR and LF would add lines of their own, ESC would end the job).
+bool TAVOIsPJLValueText(std::string_view text);
+
+// The line that writes one object: @PJL DEFAULT OBJVTNET="object:value" CR LF; none when the
+// object or the value is not PJL value text.
+std::optional<std::string> TAVOWriteObjectLine(std::string_view object, std::string_view value);
 
 }  // namespace vt

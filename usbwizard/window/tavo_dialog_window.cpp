@@ -15,6 +15,7 @@ namespace {
 
 QLabel* addLabel(QVBoxLayout* layout, const QString& text, const char* name, bool bold = false) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);  // the network's name is the network's choice
   label->setObjectName(name);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);

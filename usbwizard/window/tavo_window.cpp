@@ -66,6 +66,7 @@ TAVOWindow::TAVOWindow(Services services) : mServices(std::move(services)) {
   auto* layout = new QVBoxLayout(this);
   mMainWindowTitle = new QLabel;
   mMainWindowTitle->setObjectName("mMainWindowTitle");
+  mMainWindowTitle->setTextFormat(Qt::PlainText);
   QFont font = mMainWindowTitle->font();
   font.setBold(true);
   font.setPointSizeF(font.pointSizeF() * 1.3);

@@ -428,6 +428,25 @@ TEST_F(TAVOWindowTest, DialogTextsComeFromTheStringTable) {
   EXPECT_EQ(shown[0].buttons, QStringList({window->text("WS99010010"), window->text("WS99010020")}));
 }
 
+TEST_F(TAVOWindowTest, ANetworkNameInADialogIsPlainText) {
+  start("TAVO301");
+  std::vector<std::pair<QString, Qt::TextFormat>> labels;
+  answer = [&](QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      labels.emplace_back(label->text(), label->textFormat());
+    pressDialogButton(0)(dialog);
+  };
+  window->runDialog(TAVODialog::Unencrypted9902, 0, "<h1>FREE WIFI</h1>");
+  ASSERT_FALSE(labels.empty());
+  bool named = false;
+  for (const auto& [text, format] : labels) {
+    EXPECT_EQ(format, Qt::PlainText) << text.toStdString();
+    named = named || text.endsWith(" <h1>FREE WIFI</h1>");
+  }
+  EXPECT_TRUE(named);
+  EXPECT_EQ(window->findChild<QLabel*>("mMainWindowTitle")->textFormat(), Qt::PlainText);
+}
+
 TEST_F(TAVOWindowTest, EveryWindowAndDialogTextIsShipped) {
   std::vector<std::string_view> keys = {"WS01000010", "WS99010010", "WS99010020", "WS99010030",
                                         "WS99010040", "WS99010050", "WS99010060", "WS99010090"};

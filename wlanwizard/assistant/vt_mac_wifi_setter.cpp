@@ -158,8 +158,9 @@ bool VTMacWiFiSetter::onNetwork(const std::string& ssid) {
 }
 
 bool VTMacWiFiSetter::revertConnection() {
-  if (!MacWiFiSSID) return false;
-  platform::wifi().leave(interface_);
+  // Leaving brings back the connection active before the run, known or not by name here.
+  bool left = platform::wifi().leave(interface_);
+  if (!MacWiFiSSID) return left;
   if (onNetwork(*MacWiFiSSID)) return true;
   return connectToAccessPointWithSSID(MacWiFiSSID, MacWiFiNetworkKey);
 }

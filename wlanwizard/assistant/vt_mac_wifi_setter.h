@@ -64,7 +64,7 @@ class VTMacWiFiSetter {
   bool reConnectToMachine();
   // Gives back the network the computer was on: the interface leaves the machine's network and
   // goes back to the connection active before; joined anew only when that did not bring it
-  // back. False without the computer's network.
+  // back. Without the computer's network by name, whether leaving brought the previous one back.
   bool revertConnection();
   // Whether a join has been attempted since the computer's network was handed over.
   bool hasLeftOwnNetwork() const { return leftOwnNetwork_; }

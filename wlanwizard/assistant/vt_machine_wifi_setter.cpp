@@ -52,14 +52,16 @@ std::optional<std::string> VTMachineWiFiSetter::machineIPAddress() const {
   return machineIPAddress_;
 }
 
-void VTMachineWiFiSetter::setSSID(const std::optional<std::string>& ssid,
+bool VTMachineWiFiSetter::setSSID(const std::optional<std::string>& ssid,
                                   const std::optional<std::string>& authenticationTypeKey,
                                   const std::optional<std::string>& encryptionTypeKey,
                                   const std::optional<std::string>& networkKey) {
-  if (!ssid || !authenticationTypeKey || !encryptionTypeKey) return;
-  if (!setAccessPointInfromationWithSSID(ssid, authenticationTypeKey, encryptionTypeKey,
-                                         networkKey))
-    logLine("! Error : Setting AP information.");
+  if (!ssid || !authenticationTypeKey || !encryptionTypeKey) return false;
+  if (setAccessPointInfromationWithSSID(ssid, authenticationTypeKey, encryptionTypeKey,
+                                        networkKey))
+    return true;
+  logLine("! Error : Setting AP information.");
+  return false;
 }
 
 bool VTMachineWiFiSetter::setAccessPointInfromationWithSSID(
@@ -133,6 +135,9 @@ bool VTMachineWiFiSetter::getAndSetMachineInformation(const ModelList& modelList
   else
     VTWirelessNetUtility::setSNMPRWCommunityStringForVTAsIs();
 
+  // This run's machine gives its own values; none is kept from a machine of an earlier run.
+  machineMACAddress.reset();
+  multiIFTypeWLancsIndex.reset();
   startSetMachineIPAddress(modelList, timeout);
   std::optional<std::string> address = machineIPAddress();
   if (!address) {

@@ -41,7 +41,8 @@ class VTMachineWiFiSetter {
   std::atomic<bool> abandoned{false};
 
   // Nothing unless the first three are present; a refusal logs "! Error : Setting AP information.".
-  void setSSID(const std::optional<std::string>& ssid,
+  // True when the target was taken.
+  bool setSSID(const std::optional<std::string>& ssid,
                const std::optional<std::string>& authenticationTypeKey,
                const std::optional<std::string>& encryptionTypeKey,
                const std::optional<std::string>& networkKey);

@@ -105,6 +105,18 @@ TEST(MachineInformation, TheCommunityFollowsTheFirstModelsMaker) {
   VTSNMPUseDefaultCommunity();
 }
 
+TEST(MachineInformation, EachRunStartsWithoutAnEarlierMachinesAddressAndIndex) {
+  FakeClock clock;
+  platform::FakeDnsSd dnssd;
+  VTMachineWiFiSetter machine(setting());
+  machine.machineMACAddress = Data{0x02, 0x00, 0x5e, 0x10, 0x20, 0x30};  // the previous machine's
+  machine.multiIFTypeWLancsIndex = 3;
+  EXPECT_FALSE(machine.getAndSetMachineInformation({"Vantrel ZX-310"}, 0));  // no machine answers
+  EXPECT_FALSE(machine.machineMACAddress);
+  EXPECT_FALSE(machine.multiIFTypeWLancsIndex);
+  VTSNMPUseDefaultCommunity();
+}
+
 TEST(WirelessNetUtility, AValueOfAnotherKindIsRefusedOnEveryTryWithoutTraffic) {
   FakeClock clock;
   LogCapture log;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "foundation/clock.h"
+#include "foundation/log.h"
 #include "foundation/run_loop.h"
 #include "wifi/wifi_info_of_mac.h"
 #include "wlanwizard/assistant/wlan_assistant_version.h"
@@ -38,7 +39,9 @@ VTWiFiSetterController& VTWiFiSetterController::setMacWiFiSetting(const VTWiFiIn
   std::optional<std::string> ssid = textIn(settings, "SSID");
   std::optional<std::string> key = textIn(settings, "KeyMaterial");
   if (mac_) mac_->resetWithMacWiFiSSID(ssid, key, info);
-  machine_.setSSID(ssid, textIn(settings, "Authentication"), textIn(settings, "Encryption"), key);
+  bool taken =
+      machine_.setSSID(ssid, textIn(settings, "Authentication"), textIn(settings, "Encryption"), key);
+  settingToWrite_ = taken && key && mac_ && mac_->MacWiFiSSID == ssid;
   return *this;
 }
 
@@ -60,6 +63,14 @@ bool VTWiFiSetterController::synchronizeMachineWiFiSetting(
     const std::vector<std::string>& modelList, int wlanAssistantVersion) {
   const WLANAssistantVersion& version = vt::wlanAssistantVersion(wlanAssistantVersion);
   const std::string& key = version.accessPointKey(setting_);
+  if (mac_ && !settingToWrite_) {
+    // Without the computer's network there is nothing to write: the computer stays where it
+    // is, and the flow goes on as after settings that were not written.
+    logLine("! No Wi-Fi setting to write: the machine's access point is not joined");
+    postMachineSearchEnd(version.number, true);
+    postWiFiSettingEnd(version.number, false);
+    return false;
+  }
   if (mac_ && version.wakeUpTrigger) {
     mac_->sendAssociateCommand(kWLANAssistantTriggerSSID, setting_.pcOnlyModeKey);
     clock().sleepFor(std::chrono::seconds(3));

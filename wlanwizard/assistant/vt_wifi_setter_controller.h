@@ -31,6 +31,8 @@ class VTWiFiSetterController {
   VTWiFiSetterController& operator=(const VTWiFiSetterController&) = delete;
 
   // Hands over the computer's network (its Wi-Fi information dictionary); nothing for none.
+  // Until a network the machine can be given was handed over, a run joins nothing and writes
+  // nothing: it reports the search as ended and the settings as not written.
   VTWiFiSetterController& setMacWiFiSetting(const VTWiFiInfoOfMac* info);
   // Starts a run on a worker thread and returns at once: the caller may be answering the
   // previous run's last notification, which that run's thread waits for.
@@ -53,6 +55,7 @@ class VTWiFiSetterController {
   VTMachineWiFiSetter machine_;
   std::vector<std::thread> workers_;
   std::atomic<int> running_{0};
+  std::atomic<bool> settingToWrite_{false};  // set on the main thread, read by the runs
 };
 
 }  // namespace vt

@@ -251,5 +251,28 @@ TEST_F(MacSideTest, AnOwnerGoingAwayEndsAPausedSearch) {
   EXPECT_EQ(currentSSID(), "HomeNet");
 }
 
+TEST_F(MacSideTest, WithNothingToHandOverARunJoinsNothingAndReportsTheSettingsUnwritten) {
+  wifi.host.storedKey.reset();  // the user's secret store holds no key for HomeNet
+  wifi.host.accessPoints.push_back(accessPoint("DIRECT-a1XOHDWQUX", setting().pcOnlyModeKey));
+  auto run = controller();
+  EXPECT_FALSE(run->synchronizeMachineWiFiSetting({"Vantrel ZX-310"}, 2));
+  EXPECT_THAT(notifications.seen(), ElementsAre(Pair(kOnlyUsePCModeMachineSerchEnd, true),
+                                                Pair(kOnlyUsePCModeWiFiSettingEnd, false)));
+  EXPECT_TRUE(wifi.host.requestedJoins.empty());
+  EXPECT_EQ(wifi.scans, 0);
+  EXPECT_TRUE(clock.sleeps().empty());
+  EXPECT_EQ(currentSSID(), "HomeNet");
+}
+
+TEST_F(MacSideTest, TheReturnLeavesTheMachinesNetworkAlsoWithoutTheComputersByName) {
+  wifi.host.accessPoints.push_back(accessPoint("DIRECT-a1XOHDWQUX", setting().pcOnlyModeKey));
+  auto setter = VTMacWiFiSetter::create(setting());  // never handed the computer's network
+  ASSERT_TRUE(setter);
+  ASSERT_TRUE(setter->connectToMachine("DIRECT-a1XOHDWQUX", setting().pcOnlyModeKey));
+  ASSERT_EQ(currentSSID(), "DIRECT-a1XOHDWQUX");
+  EXPECT_TRUE(setter->revertConnection());
+  EXPECT_EQ(currentSSID(), "HomeNet");
+}
+
 }  // namespace
 }  // namespace vt

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "devices/snmp/maker_objects.h"
+#include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/plist.h"
 #include "foundation/run_loop.h"
@@ -27,38 +29,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::IsSupersetOf;
-
-// Time twenty times faster than the steady clock; sleeps are recorded.
-class FastClock : public Clock {
- public:
-  FastClock() : realStart_(std::chrono::steady_clock::now()), previous_(setClock(this)) {}
-  ~FastClock() override { setClock(previous_); }
-  TimePoint now() const override {
-    return realStart_ + (std::chrono::steady_clock::now() - realStart_) * kFactor;
-  }
-  void sleepFor(Duration d) override {
-    {
-      std::lock_guard lock(mutex_);
-      sleeps_.push_back(d);
-    }
-    std::this_thread::sleep_for(d / kFactor);
-  }
-  bool waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                 TimePoint deadline, const std::function<bool()>& ready) override {
-    return cv.wait_until(lock, realStart_ + (deadline - realStart_) / kFactor, ready);
-  }
-  std::vector<Duration> sleeps() const {
-    std::lock_guard lock(mutex_);
-    return sleeps_;
-  }
-
- private:
-  static constexpr int kFactor = 20;
-  mutable std::mutex mutex_;
-  std::vector<Duration> sleeps_;
-  TimePoint realStart_;
-  Clock* previous_;
-};
 
 sim::Scenario shipped(const std::string& name) {
   return sim::loadScenario(readPlistDict(std::string(SCENARIOS_DIR) + "/" + name + ".plist"), {},
@@ -141,7 +111,7 @@ class OnTheSimulator : public ::testing::Test {
     }
   }
 
-  FastClock clock;
+  ScaledClock clock{20};  // twenty times faster than real time
   LogCapture capture;
   VTWiFiInfoOfMac info;
 };
@@ -285,6 +255,37 @@ TEST_F(OnTheSimulator, TwoMachinesInSightOrNoneAndARefusedJoinEndTheRunUnset) {
               c.found ? 5 : 0);
     EXPECT_TRUE(setsAt(log, "127.0.0.60").empty());
     EXPECT_EQ(backends.currentSSID(), "HomeNet");
+  }
+}
+
+TEST_F(OnTheSimulator, AComputerNetworkThatCannotBeHandedOverStartsNoRun) {
+  struct Case {
+    const char* what;
+    std::function<void(sim::HostWiFi&)> change;
+  } cases[] = {
+      {"a manual IPv4 address", [](sim::HostWiFi& w) { w.ipv4Method = "Manual"; }},
+      {"WPA3 Personal", [](sim::HostWiFi& w) { w.current->security = 5; }},
+      {"no stored key", [](sim::HostWiFi& w) { w.storedKey.reset(); }},
+  };
+  for (const Case& c : cases) {
+    for (int version : {1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", version " + std::to_string(version));
+      sim::Scenario scenario = shipped("wlan-assistant");
+      c.change(scenario.wifi);
+      sim::Served served(std::move(scenario));
+      Backends backends(served);
+      auto assistant = controller();
+      EXPECT_FALSE(run(*assistant, version));
+      std::vector<std::string> log = served.log();
+      EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                              [](const std::string& l) {
+                                return l.rfind("wifi join", 0) == 0 ||
+                                       l.rfind("wifi request-join", 0) == 0;
+                              }),
+                0);
+      EXPECT_TRUE(setsAt(log, "127.0.0.60").empty());
+      EXPECT_EQ(backends.currentSSID(), "HomeNet");
+    }
   }
 }
 

@@ -80,7 +80,7 @@ void VTWirelessWizController::registNotification() {
   };
   center.addObserver(this, kPushNextButton, onMain(&VTWirelessWizController::nextButtonProcess));
   center.addObserver(this, kUSBTargetDeviceOffline,
-                     onMain(&VTWirelessWizController::nextButtonProcess));
+                     onMain(&VTWirelessWizController::machineOfflineProcess));
   center.addObserver(this, kUSBTargetDeviceOnline, [this](const Notification& n) {
     mDetectedModelName.reset();
     if (n.object) mDetectedModelName = *static_cast<const std::string*>(n.object);
@@ -145,6 +145,14 @@ void VTWirelessWizController::nextButtonProcess() {
   }
 }
 
+void VTWirelessWizController::machineOfflineProcess() {
+  if (tavoRunning_) {
+    machineLeftDuringTAVO_ = true;
+    return;
+  }
+  nextButtonProcess();
+}
+
 void VTWirelessWizController::backButtonProcess() {
   if (windowController_->windowCode() != windowController_->firstWindowCode()) {
     windowController_->displayBackWindow();
@@ -187,6 +195,7 @@ void VTWirelessWizController::startLaunchTAVO(const std::optional<std::string>& 
     return;
   }
   tavoRunning_ = true;
+  machineLeftDuringTAVO_ = false;
   windowController_->showTAVORunning(true);
   std::thread([guard = guard_.token(), program = wizInfo_->usbToolPath(),
                box = wizInfo_->haveWirelessBox(), modelName] {
@@ -214,6 +223,11 @@ void VTWirelessWizController::setWindowWithTAVOResult(int status) {
       break;
     case TAVOResult::NextWindow:
       windowController_->displayNextWindow();
+      // The window asking to unplug the machine waits for its leaving, which has happened.
+      if (machineLeftDuringTAVO_) {
+        machineLeftDuringTAVO_ = false;
+        nextButtonProcess();
+      }
       break;
     case TAVOResult::BackAndStopUSB:
       VTWirelessUSBUtilityStopMonitoring();

@@ -41,6 +41,8 @@ class VTWirelessWizController {
   void removeNotification();
 
   void nextButtonProcess();
+  // The watched machine left: the window goes on, or, while TAVO runs, once TAVO has ended.
+  void machineOfflineProcess();
   void backButtonProcess();
   void finishButtonProcess();
   void helpButtonProcess();
@@ -79,6 +81,7 @@ class VTWirelessWizController {
   std::unique_ptr<WLANAssistantStarter> wifiSetterController_;
   std::atomic<bool> tavoRunning_{false};
   bool terminated_ = false;
+  bool machineLeftDuringTAVO_ = false;  // the watch stopped then: no second notice will come
   LifeGuard<VTWirelessWizController> guard_{this};
 };
 

@@ -170,6 +170,24 @@ TEST_F(WizardTest, TAVOsStatusDecidesWhatFollows) {
   }
 }
 
+TEST_F(WizardTest, AMachineUnpluggedWhileTAVORunsLetsTheWizardGoOnAfterIt) {
+  setTAVOStatus(1);
+  writeFileAtomically(tavo("hold"), "");
+  ASSERT_TRUE(start());
+  ASSERT_NO_FATAL_FAILURE(toUC1());
+  auto machine = plugIn("MFG:Vantrel;CMD:PJL;MDL:ZX-350;CLS:PRINTER;");
+  ASSERT_TRUE(until([&] { return wizard_->tavoRunning(); }));
+  usb_.detach(machine);  // the watch reports it and stops
+  RunLoop::main().runFor(milliseconds(300));
+  writeFileAtomically(tavo("release"), "");
+  ASSERT_TRUE(until([&] { return !wizard_->tavoRunning(); }));
+  std::remove(tavo("hold").c_str());
+  std::remove(tavo("release").c_str());
+  // Not left on the window that asks to unplug a machine that is gone already.
+  EXPECT_EQ(code(), kWinIN3);
+  EXPECT_FALSE(ended_);
+}
+
 TEST_F(WizardTest, AModelWithABlankReachesTAVOInItsOneArgumentWithTheWirelessBox) {
   Dict catalog = readPlistDict(folder_.path("medium/Catalog/CDInfo.plist"));
   Dict type = *catalog.dict("Type");

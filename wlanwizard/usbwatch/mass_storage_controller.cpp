@@ -1,6 +1,7 @@
 #include "wlanwizard/usbwatch/mass_storage_controller.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,11 +56,21 @@ Data massStorageController::getReleaseCommand() {
 bool massStorageController::overRideFile(const std::optional<std::string>& path,
                                          const std::optional<Data>& data) {
   if (!path || !data) return false;
-  int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Only the control file itself: an existing regular file right in a folder that is not a
+  // link. A link planted as the file or as the volume leads out of the drive, and a FIFO or a
+  // device would block the main run loop or act on something else; nothing is created either.
+  std::string folder = pathDeletingLastComponent(*path);
+  int folderFd = ::open(folder.empty() ? "." : folder.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) return false;
+  int fd = ::openat(folderFd, pathLastComponent(*path).c_str(),
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  ::close(folderFd);
   if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
   const std::uint8_t* p = data->data();
   std::size_t left = data->size();
-  bool ok = true;
   while (ok && left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
@@ -70,7 +81,7 @@ bool massStorageController::overRideFile(const std::optional<std::string>& path,
     }
   }
   // The machine acts on what reaches its drive, not on what sits in the page cache.
-  ok = ::fsync(fd) == 0 && ok;
+  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   return ok;
 }

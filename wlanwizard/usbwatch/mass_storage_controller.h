@@ -26,6 +26,8 @@ class massStorageController {
   // 512 bytes: zeros, with ESC "i" "a" 0x01 ESC "i" "U" "f" at offset 502.
   static Data getReleaseCommand();
   // Writes the data over the file's content, in place (the machine watches that very file).
+  // Only an existing regular file whose folder is not a link is written; a link, a FIFO, a
+  // device or a missing file gives false and is left as it is. Never blocks on what it opens.
   static bool overRideFile(const std::optional<std::string>& path, const std::optional<Data>& data);
   static bool isDetectMassStorageDevice(const std::optional<std::string>& modelName);
   static bool isDetectMassStorageDevices(const std::optional<std::vector<std::string>>& modelNames);

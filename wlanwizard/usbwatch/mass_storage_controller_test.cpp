@@ -1,7 +1,9 @@
 #include "wlanwizard/usbwatch/mass_storage_controller.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/files.h"
 #include "foundation/test_folder.h"
@@ -114,6 +116,66 @@ TEST_F(MassStorageTest, OverRideReplacesTheContentInPlace) {
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(readFile(path), std::string("\x01\x02\x03", 3));
   EXPECT_EQ(before.st_ino, after.st_ino);  // the same file, not a new one renamed over it
+}
+
+TEST_F(MassStorageTest, ReleaseWritesNothingButARegularControlFileInsideTheVolume) {
+  // What a hostile stick (or a folder planted under the mount root) can hold in place of the
+  // control file or the volume; the user's file outside must stay as it is.
+  enum class Planted { FileLink, FolderLink, DanglingLink, Fifo };
+  for (Planted planted : {Planted::FileLink, Planted::FolderLink, Planted::DanglingLink,
+                          Planted::Fifo}) {
+    SCOPED_TRACE(static_cast<int>(planted));
+    TestFolder here;
+    system.root = here.root();
+    std::string outside = here.path("home/.bashrc");
+    ASSERT_TRUE(makeDirectories(here.path("home")));
+    ASSERT_TRUE(writeFileAtomically(outside, "export A=b\n#x\n"));
+    std::string volume = volumes() + "/ZX-100";
+    int reader = -1;
+    switch (planted) {
+      case Planted::FileLink:
+        ASSERT_TRUE(makeDirectories(volume));
+        ASSERT_EQ(::symlink(outside.c_str(), (volume + "/ZEZEVE.PRN").c_str()), 0);
+        break;
+      case Planted::FolderLink:
+        // A folder of the user's that happens to hold a file of the control file's name.
+        ASSERT_TRUE(makeDirectories(volumes()));
+        outside = here.path("home/ZEZEVE.PRN");
+        ASSERT_TRUE(writeFileAtomically(outside, "export A=b\n#x\n"));
+        ASSERT_EQ(::symlink(here.path("home").c_str(), volume.c_str()), 0);
+        break;
+      case Planted::DanglingLink:
+        ASSERT_TRUE(makeDirectories(volume));
+        ASSERT_EQ(::unlink(outside.c_str()), 0);
+        ASSERT_EQ(::symlink(outside.c_str(), (volume + "/ZEZEVE.PRN").c_str()), 0);
+        break;
+      case Planted::Fifo:
+        ASSERT_TRUE(makeDirectories(volume));
+        ASSERT_EQ(::mkfifo((volume + "/ZEZEVE.PRN").c_str(), 0644), 0);
+        // With a reader the open would not fail; the release must still write nothing into it.
+        reader = ::open((volume + "/ZEZEVE.PRN").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        break;
+    }
+    bool released = massStorageController::releaseMassStorageMode("Vantrel ZX-100");
+    if (planted == Planted::DanglingLink) {
+      EXPECT_TRUE(released);  // no control file there: nothing to release
+      EXPECT_FALSE(fileExists(outside));  // and nothing made at the link's end
+    } else {
+      EXPECT_FALSE(released);
+    }
+    if (planted == Planted::FileLink || planted == Planted::FolderLink) {
+      EXPECT_EQ(readFile(outside), "export A=b\n#x\n");
+    }
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing was written, and no writer is left
+      ::close(reader);
+      // Without a reader a blocking open would wait for ever; the release fails at once.
+      EXPECT_FALSE(massStorageController::releaseMassStorageMode("Vantrel ZX-100"));
+    }
+  }
+  system.root = folder.root();
 }
 
 }  // namespace

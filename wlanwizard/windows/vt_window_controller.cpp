@@ -77,6 +77,7 @@ bool VTWindowController::loadWindow() {
   window_->setFixedSize(window_->size());
   window_->installEventFilter(this);
   tavoCover_ = new QLabel(contentArea_);
+  tavoCover_->setTextFormat(Qt::PlainText);
   tavoCover_->setWordWrap(true);
   tavoCover_->setAlignment(Qt::AlignCenter);
   tavoCover_->hide();
@@ -193,6 +194,8 @@ void VTWindowController::buildSecondaryWindows() {
     connect(back, &QPushButton::clicked, this, [this] { debugBackButton(); });
     connect(next, &QPushButton::clicked, this, [this] { debugNextButton(); });
   }
+  for (QWidget* w : std::initializer_list<QWidget*>{wa310_, wa500_, wa501_, exitSetup_, debugWindow_})
+    gui::showLabelsAsPlainText(w);
 }
 
 void VTWindowController::setLocalizedMessages() {
