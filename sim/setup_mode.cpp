@@ -185,10 +185,7 @@ std::optional<std::vector<std::uint8_t>> SetupMode::answerSNMP(
   }
   for (std::string& line : lines) {
     std::string oid = line.substr(4, line.find(' ', 4) - 4);
-    if (line.rfind("set ", 0) == 0 && isKeyObject(oid)) {
-      auto value = face_.objects.find(oid);
-      line = "set " + oid + " (" + std::to_string(bytesOf(&value->second).size()) + " bytes)";
-    }
+    if (line.rfind("set ", 0) == 0 && isKeyObject(oid)) line = "set " + oid + " (a secret)";
     asked.push_back(line);
   }
   std::vector<SNMPSetRecord> sets = face_.sets();

@@ -40,7 +40,7 @@ class SetupMode {
   bool hostOnSetupNetwork(const HostWiFi& host) const;
 
   // The setup network's agent: none when the host is not on it or the connection is lost at
-  // this read. asked gets one line per binding, keys as their length only.
+  // this read. asked gets one line per binding, a key only as "(a secret)".
   std::optional<std::vector<std::uint8_t>> answerSNMP(const std::vector<std::uint8_t>& message,
                                                       std::vector<std::string>& asked,
                                                       HostWiFi& host);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "sim/hex_text.h"
+
 namespace vt::sim {
 namespace {
 
@@ -22,18 +24,6 @@ std::string escaped(const std::string& field) {
   return out;
 }
 
-std::string hexText(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if (!out.empty()) out += '-';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-  }
-  return out;
-}
-
 // The object and value of a write line; none for other lines.
 std::optional<std::pair<std::string, std::string>> written(const std::string& line) {
   if (!line.starts_with(kDefault) || !line.ends_with("\"")) return std::nullopt;
@@ -48,8 +38,7 @@ std::optional<std::pair<std::string, std::string>> written(const std::string& li
 std::string WirelessDialect::recordForm(const std::string& line) {
   std::optional<std::pair<std::string, std::string>> w = written(line);
   if (!w || !isSecret(w->first)) return line;
-  return "@PJL DEFAULT OBJVTNET=" + w->first + " (value of " + std::to_string(w->second.size()) +
-         " characters)";
+  return "@PJL DEFAULT OBJVTNET=" + w->first + " (a secret)";
 }
 
 std::optional<std::vector<std::string>> WirelessDialect::answer(const std::string& line) {

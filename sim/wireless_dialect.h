@@ -4,7 +4,7 @@
 // wireless-option question, scans (answers of -1 first, a list that may take two reads, or a
 // failure), takes setting jobs and reports their progress and outcome, and records every object
 // written. Keys, pass phrases and passwords are recorded only in writes(); the record form of a
-// command line shows such an object as its number and the value's length.
+// command line shows such an object as its number only, not even the value's length.
 
 #include <cstdint>
 #include <map>
@@ -62,7 +62,7 @@ class WirelessDialect {
 
   // The answer lines to a command line; none for lines that get no answer.
   std::optional<std::vector<std::string>> answer(const std::string& line);
-  // The line as the simulator records it: secret values replaced by their length.
+  // The line as the simulator records it: a secret value replaced by "(a secret)".
   static std::string recordForm(const std::string& line);
 
   // Every object written by the setting and scan jobs, in order, with its value.

@@ -249,7 +249,7 @@ TEST_F(SetupMachineTest, KeysReachOnlyTheMachine) {
   for (const std::string& line : printer->pjl.commands())
     EXPECT_EQ(line.find(keyHex), std::string::npos) << line;
   EXPECT_TRUE(std::find(printer->pjl.commands().begin(), printer->pjl.commands().end(),
-                        "@PJL DEFAULT OBJVTNET=458890.0 (value of 96 characters)") !=
+                        "@PJL DEFAULT OBJVTNET=458890.0 (a secret)") !=
               printer->pjl.commands().end());
   for (const std::string& line : log.lines()) EXPECT_EQ(line.find("6b"), std::string::npos);
 }

@@ -146,7 +146,8 @@ class OnTheSimulator : public ::testing::Test {
   VTWiFiInfoOfMac info;
 };
 
-const std::string kMAC("\x02\x00\x5e\x10\x20\x30", 6);
+// The machine's MAC address (its bytes hold a NUL) as the request log shows it: in hexadecimal.
+const std::string kMACInLog = "hex 02-00-5e-10-20-30";
 std::string text(const std::string& s) {
   return "\"" + s + "\"";
 }
@@ -160,15 +161,15 @@ TEST_F(OnTheSimulator, Version2PutsTheMachineOnTheUsersNetworkThroughALostConnec
 
   EXPECT_THAT(setsAt(log, "127.0.0.60"),
               ElementsAreArray({
-                  std::string(kWLANOptionMACAddressOID) + " " + text(kMAC),
+                  std::string(kWLANOptionMACAddressOID) + " " + kMACInLog,
                   std::string(kWLANOptionModeOID) + " 5",
                   std::string(kWLANOptionSSIDOID) + " " + text("HomeNet"),
                   std::string(kWLANOptionApplyOID) + " 1",
                   std::string(kWLANAuthenticationOID) + " 3",
                   std::string(kWLANEncryptionOID) + " 8",
-                  std::string(kWLANWPAKeyOID) + " (13 bytes)",
+                  std::string(kWLANWPAKeyOID) + " (a secret)",
                   withIndex(kWLANInterfaceAddressModeBaseOID, 3) + " 0",
-                  std::string(kWLANSwitchOverOID) + " " + text(kMAC),
+                  std::string(kWLANSwitchOverOID) + " " + kMACInLog,
                   std::string(kWLANReportModeOID) + " 4",
                   std::string(kWLANReportStartOID) + " 1",
                   std::string(kWLANSetupEndOID) + " 1",
@@ -199,12 +200,11 @@ TEST_F(OnTheSimulator, Version1WritesBothWEPFormsScrambledAndTheMachineTakesThem
   struct Case {
     std::string key;
     int sizeType, encodeType;
-    int sentBytes;
   } cases[] = {
-      {"abcde", 1, 2, 5},
-      {"0123456789abc", 2, 2, 13},
-      {"0123456789", 1, 1, 5},
-      {"00112233445566778899AaBbCc", 2, 1, 13},
+      {"abcde", 1, 2},
+      {"0123456789abc", 2, 2},
+      {"0123456789", 1, 1},
+      {"00112233445566778899AaBbCc", 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -226,8 +226,7 @@ TEST_F(OnTheSimulator, Version1WritesBothWEPFormsScrambledAndTheMachineTakesThem
                           withIndex(kWLANWEPSizeTypeBaseOID, 1) + " " + std::to_string(c.sizeType),
                           withIndex(kWLANWEPEncodeTypeBaseOID, 1) + " " +
                               std::to_string(c.encodeType),
-                          withIndex(kWLANWEPKeyBaseOID, 1) + " (" + std::to_string(c.sentBytes) +
-                              " bytes)",
+                          withIndex(kWLANWEPKeyBaseOID, 1) + " (a secret)",
                       }));
     EXPECT_THAT(served.log(), Contains("wifi join DIRECT-a1b2OLARNRPB joined"));
     EXPECT_EQ(backends.currentSSID(), "HomeNet");
