@@ -52,6 +52,10 @@ class TAVOSetupMachine {
   // The scan answer's payload parsed into the network list; none for an access-point header
   // without "459713.*" and "459714.*".
   static std::optional<Array> strResultToArrResult(std::string_view payload);
+  // The payload without a last record that the end of the read cut short: the text after its
+  // last CR LF, unless that is the answer's own end (nothing, or the form feed that closes it).
+  // A read carries kReadBufferSize bytes, so a longer answer always ends in such a record.
+  static std::string_view withoutCutRecord(std::string_view payload);
   // The objects a setting job writes, in writing order.
   static std::vector<TAVOSettingEntry> settingInfoToArray(const TAVOSettingInfo& settingInfo);
   // The job body: one write line per entry, 458867 first, the .0/.1 halves of 458890, 459338

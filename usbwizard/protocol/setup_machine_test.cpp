@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/log.h"
 #include "sim/fake/fake_usb.h"
@@ -84,6 +85,54 @@ TEST_F(SetupMachineTest, ScanWaitsForTheMachineAndReadsAListSplitOverTwoAnswers)
   EXPECT_EQ(office.text("459713.*"), "13");
   const Dict& certificate = *list->back().asDict();
   EXPECT_EQ(certificate.text("459332.*"), "63-6c-69-65-6e-74");
+}
+
+TEST_F(SetupMachineTest, AnAnswerLongerThanAReadKeepsOnlyItsWholeRecords) {
+  printer->wireless.accessPoints.clear();
+  for (int i = 0; i < 300; ++i) {
+    printer->wireless.accessPoints.push_back(
+        {"Net-" + std::to_string(1000 + i), 1, 6, 5, 2, 2, 3, 4, 3});
+  }
+  TAVOSetupMachineController controller("XJ 100");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  ASSERT_TRUE(list);
+  // The networks whose line ends within the one read the wizard takes of each answer.
+  std::string answer(kTAVOScanResultCommand);  // the echo, with its line end
+  std::set<std::string> fit;
+  std::optional<std::vector<std::string>> lines = printer->wireless.answer("@PJL INFO AVAILABLEWLAN");
+  ASSERT_TRUE(lines);
+  for (const std::string& line : *lines) {
+    answer += line + "\r\n";
+    if (answer.size() <= TAVOUSBCommunicatorController::kReadBufferSize && line.starts_with("VAP,"))
+      fit.insert(line.substr(4, line.find(',', 4) - 4));
+  }
+  ASSERT_GT(fit.size(), 50u);
+  ASSERT_LT(fit.size(), 300u);
+  // Every read showed the same first part of the answer; none of its records is cut.
+  std::set<std::string> listed;
+  for (std::size_t i = 1; i < list->size(); ++i) {
+    const Dict& r = *(*list)[i].asDict();
+    EXPECT_EQ(r.text("LAP"), "VAP");
+    EXPECT_EQ(r.text("459884.*"), "3") << r.text("458848.*");
+    listed.insert(r.text("458848.*"));
+  }
+  EXPECT_EQ(listed, fit);
+}
+
+TEST_F(SetupMachineTest, ACutRecordAtTheEndOfAPayloadIsDropped) {
+  struct Case {
+    std::string payload, kept;
+  } cases[] = {
+      {"3\r\nLAP,a\r\nVAP,x\r\nVAP,y\r\n\f", "3\r\nLAP,a\r\nVAP,x\r\nVAP,y\r\n\f"},
+      {"3\r\nLAP,a\r\nVAP,x\r\n", "3\r\nLAP,a\r\nVAP,x\r\n"},
+      {"3\r\nLAP,a\r\nVAP,x\r\nVAP,Ne", "3\r\nLAP,a\r\nVAP,x\r\n"},
+      {"3\r\nLAP,a\r\nVAP,x\r", "3\r\nLAP,a\r\n"},
+      {"-1\r\n\f", "-1\r\n\f"},
+      {"12", "12"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TAVOSetupMachine::withoutCutRecord(c.payload), c.kept) << c.payload;
 }
 
 TEST_F(SetupMachineTest, ScanEndsWithoutNetworks) {
