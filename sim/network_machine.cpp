@@ -103,7 +103,8 @@ std::optional<std::vector<std::uint8_t>> NetworkMachine::answerSNMP(
     }
     if (isSet) {
       const std::optional<Value>& value = sent;
-      if (!value || value->isInteger() != found->second.isInteger()) {
+      if (!value || value->isInteger() != found->second.isInteger() ||
+          (acceptsSet && !acceptsSet(oid, *value))) {
         pdu.errorStatus = kBadValue;
         pdu.errorIndex = i + 1;
         break;

@@ -265,6 +265,49 @@ TEST_F(OnTheSimulator, FailedSettingsGiveTheComputersNetworkBack) {
   }
 }
 
+TEST_F(OnTheSimulator, TheMachineRefusesAWrongSettingAndTheRunStopsThere) {
+  struct Case {
+    const char* what;
+    std::string authentication, encryption, key;
+    std::optional<std::int64_t> encryptType, sizeType;
+    std::string refused;  // the Set the machine refuses on every try
+  } cases[] = {
+      {"an encryption code the machine lacks", "WPAWPA2", "AES", "correct horse", 3, {},
+       std::string(kWLANEncryptionOID) + " 3"},
+      {"WEP under WPA/WPA2", "WPAWPA2", "AES", "correct horse", 2, {},
+       std::string(kWLANEncryptionOID) + " 2"},
+      {"a size type the machine lacks", "open", "WEP", "abcde", {}, 3,
+       withIndex(kWLANWEPSizeTypeBaseOID, 1) + " 3"},
+      {"a 64-bit key named 128-bit", "open", "WEP", "abcde", {}, 2,
+       withIndex(kWLANWEPKeyBaseOID, 1) + " (a secret)"},
+      {"a WPA key shorter than 8 characters", "WPAWPA2", "AES", "short", {}, {},
+       std::string(kWLANWPAKeyOID) + " (a secret)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    sim::Served served(shipped("wlan-assistant-two-machines"));
+    Backends backends(served);
+    auto assistant = controller();
+    VTMachineWiFiSetter& machine = *assistant->mMachineWiFiSetter();
+    machine.setSSID("HomeNet", c.authentication, c.encryption, c.key);
+    if (c.encryptType) machine.targetEncryptType = c.encryptType;
+    if (c.sizeType) machine.targetNetworkKeyWEPSizeType = c.sizeType;
+    EXPECT_FALSE(run(*assistant, 1));
+    EXPECT_TRUE(log.contains("! Set AP Error"));
+    std::vector<std::string> sets = setsAt(served.log(), "127.0.0.60");
+    // Each time the settings are written, the authentication is taken at once, while the
+    // refused Set is sent again and again until the writer gives up; nothing after it is written.
+    const std::string taken = std::string(kWLANAuthenticationOID) + " " +
+                              (c.authentication == "open" ? "1" : "3");
+    auto times = std::count(sets.begin(), sets.end(), taken);
+    EXPECT_GE(times, 1);
+    EXPECT_GT(std::count(sets.begin(), sets.end(), c.refused), times);
+    EXPECT_EQ(sets.back(), c.refused);
+    EXPECT_EQ(backends.currentSSID(), "HomeNet");
+  }
+}
+
 TEST_F(OnTheSimulator, TwoMachinesInSightOrNoneAndARefusedJoinEndTheRunUnset) {
   struct Case {
     const char* scenario;
