@@ -258,6 +258,38 @@ TEST_F(SetupMachineTest, SettingRetries) {
   }
 }
 
+TEST_F(SetupMachineTest, TheMachineRefusesASettingItCannotTake) {
+  TAVOSettingInfo shortKey = personal(1, 2, false);
+  shortKey.userSettings.setWEPKey("abcde");
+  shortKey.userSettings.wepKeySize = 2;  // named 128-bit, the key is 64-bit
+  TAVOSettingInfo wrongForm = personal(1, 2, false);
+  wrongForm.userSettings.setWEPKey("0123456789");
+  wrongForm.userSettings.wepKeyType = 3;
+  TAVOSettingInfo unknownMethod = personal(9, 4, false);
+  TAVOSettingInfo unknownEncryption = personal(3, 6, false);
+  TAVOSettingInfo unknownMode = personal(3, 4, false);
+  unknownMode.userSettings.wlanCommMode = 3;
+  for (const auto& [name, wrong] : std::vector<std::pair<const char*, TAVOSettingInfo>>{
+           {"a WEP key shorter than its size", shortKey},
+           {"a WEP key form the machine lacks", wrongForm},
+           {"an authentication code the machine lacks", unknownMethod},
+           {"an encryption code the machine lacks", unknownEncryption},
+           {"a communication mode the machine lacks", unknownMode}}) {
+    replacePrinter();
+    TAVOSetupMachineController controller("XJ 100");
+    TAVOSettingInfo info = wrong;
+    EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), printer->wireless.reportCode)
+        << name;
+    EXPECT_FALSE(printer->wireless.takeApplied()) << name;
+  }
+  // The same settings with the right values are taken.
+  replacePrinter();
+  TAVOSetupMachineController controller("XJ 100");
+  TAVOSettingInfo wep = personal(1, 2, false);
+  wep.userSettings.setWEPKey("0123456789abc");
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(wep), 0);
+}
+
 TEST_F(SetupMachineTest, ProgressPollsEveryFifteenSecondsUntilTheVerdict) {
   printer->wireless.settingPolls = 5;
   TAVOSetupMachine machine("XJ 100");
