@@ -34,8 +34,10 @@ TEST(Bundle, AResourceNameNeverLeadsOutOfTheResources) {
   ASSERT_EQ(::symlink(dir.path("secret.png").c_str(), dir.path("P/Resources/link.png").c_str()), 0);
   Bundle b(dir.path("P"));
   EXPECT_EQ(b.pathForResource("in", "png"), dir.path("P/Resources/in.png"));
-  for (auto [name, type] : {std::pair{"../Info", "plist"}, {"../../secret", "png"}, {"link", "png"}})
+  for (auto [name, type] : {std::pair{"../Info", "plist"}, {"../../secret", "png"}, {"in/../../Info", "plist"}})
     EXPECT_EQ(b.pathForResource(name, type), "") << name;
+  // A link inside is the bundle's own packaging (a staged bundle links its resources).
+  EXPECT_EQ(b.pathForResource("link", "png"), dir.path("P/Resources/link.png"));
 }
 
 TEST(Bundle, LocalizationsAreTheLprojFoldersSorted) {

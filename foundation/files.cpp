@@ -121,8 +121,8 @@ bool pathIsWithin(const std::string& path, const std::string& folder) {
 }
 
 std::string pathInsideFolder(const std::string& folder, const std::string& relative) {
-  std::string full = pathNormalise(pathAppendComponent(folder, relative));
-  return pathIsWithin(full, folder) ? full : std::string();
+  std::string full = pathAppendingWithin(folder, relative);
+  return !full.empty() && pathIsWithin(full, folder) ? full : std::string();
 }
 
 bool isDirectory(const std::string& path) {
