@@ -43,7 +43,8 @@ TEST(Path, AppendingWithinNeverClimbsOut) {
       {"/m/R", "x/../a", "/m/R/a"},          {"/m/R", "..", ""},
       {"/m/R", "../R2/a", ""},               {"/m/R", "a/../../R/a", "/m/R/a"},
       {"/m/R", "a/../../../etc/passwd", ""}, {"R", "../x", ""},
-      {"/", "../etc", "/etc"},
+      {"/", "../etc", "/etc"},               {"", "a/b", "a/b"},
+      {"", "a/../..", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pathAppendingWithin(c.folder, c.relative), c.path) << c.folder << " " << c.relative;
