@@ -43,8 +43,10 @@ std::string Bundle::resourcesPath() const { return pathAppendComponent(path_, "R
 Dict Bundle::infoDictionary() const { return readPlistDict(pathAppendComponent(path_, "Info.plist")); }
 
 std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
-  std::string file = pathAppendComponent(resourcesPath(), type.empty() ? name : name + "." + type);
-  return fileExists(file) ? file : std::string();
+  // Resource names come from resource files too: none of them climbs out of the folder. Links
+  // are the bundle's own packaging and are followed.
+  std::string file = pathAppendingWithin(resourcesPath(), type.empty() ? name : name + "." + type);
+  return !file.empty() && fileExists(file) ? file : std::string();
 }
 
 }  // namespace vt

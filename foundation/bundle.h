@@ -23,7 +23,8 @@ class Bundle {
   std::string resourcesPath() const;
   // Info.plist read anew; empty when missing.
   Dict infoDictionary() const;
-  // RESOURCES/name.type, or empty when no such file exists.
+  // RESOURCES/name.type, or empty when no such file exists or the name climbs out of RESOURCES
+  // by "..".
   std::string pathForResource(const std::string& name, const std::string& type) const;
   // The localizations the bundle holds: the names of its RESOURCES/<name>.lproj folders, sorted.
   std::vector<std::string> localizations() const;

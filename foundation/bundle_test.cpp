@@ -1,6 +1,7 @@
 #include "foundation/bundle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "foundation/files.h"
 #include "foundation/plist.h"
@@ -22,6 +23,21 @@ TEST(Bundle, InfoAndResources) {
   EXPECT_EQ(b.pathForResource("pathInfo", "plist"), "");
   Bundle::setMainPath("");
   EXPECT_NE(Bundle::main().path(), dir.path("Prog"));
+}
+
+TEST(Bundle, AResourceNameNeverLeadsOutOfTheResources) {
+  TestFolder dir;
+  ASSERT_TRUE(makeDirectories(dir.path("P/Resources")));
+  ASSERT_TRUE(writeFileAtomically(dir.path("P/Resources/in.png"), "png"));
+  ASSERT_TRUE(writeFileAtomically(dir.path("P/Info.plist"), "<plist/>"));
+  ASSERT_TRUE(writeFileAtomically(dir.path("secret.png"), "not a resource"));
+  ASSERT_EQ(::symlink(dir.path("secret.png").c_str(), dir.path("P/Resources/link.png").c_str()), 0);
+  Bundle b(dir.path("P"));
+  EXPECT_EQ(b.pathForResource("in", "png"), dir.path("P/Resources/in.png"));
+  for (auto [name, type] : {std::pair{"../Info", "plist"}, {"../../secret", "png"}, {"in/../../Info", "plist"}})
+    EXPECT_EQ(b.pathForResource(name, type), "") << name;
+  // A link inside is the bundle's own packaging (a staged bundle links its resources).
+  EXPECT_EQ(b.pathForResource("link", "png"), dir.path("P/Resources/link.png"));
 }
 
 TEST(Bundle, LocalizationsAreTheLprojFoldersSorted) {

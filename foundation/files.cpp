@@ -120,6 +120,11 @@ bool pathIsWithin(const std::string& path, const std::string& folder) {
   return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
 }
 
+std::string pathInsideFolder(const std::string& folder, const std::string& relative) {
+  std::string full = pathAppendingWithin(folder, relative);
+  return !full.empty() && pathIsWithin(full, folder) ? full : std::string();
+}
+
 bool isDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -26,6 +26,9 @@ bool fileExists(const std::string& path);
 std::string resolvedPath(const std::string& path);
 // True when path, resolved, is folder (resolved) or lies below it.
 bool pathIsWithin(const std::string& path, const std::string& folder);
+// relative below folder, normalised; empty when the result, with ".." and links resolved, lies
+// outside folder. For paths formed from what a medium or a bundle says.
+std::string pathInsideFolder(const std::string& folder, const std::string& relative);
 bool isDirectory(const std::string& path);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path, mode_t mode = 0755);

@@ -46,6 +46,18 @@ std::string pathAppendComponent(std::string_view path, std::string_view componen
   return out;
 }
 
+std::string pathAppendingWithin(std::string_view folder, std::string_view relative) {
+  std::string outer = pathNormalise(folder);
+  std::string full = pathNormalise(pathAppendComponent(outer, relative));
+  // An empty folder is the current one: what stays there neither climbs nor starts at the root.
+  bool within = outer.empty()
+                    ? full != ".." && !full.starts_with("../") && !full.starts_with("/")
+                    : full == outer || outer == "/" ||
+                          (full.size() > outer.size() && full.compare(0, outer.size(), outer) == 0 &&
+                           full[outer.size()] == '/');
+  return within ? full : std::string();
+}
+
 std::string pathDeletingLastComponent(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   std::size_t slash = path.rfind('/');

@@ -33,5 +33,22 @@ TEST(Path, ComponentOperations) {
   EXPECT_EQ(pathSplit("/a/"), (std::vector<std::string>{"", "a", ""}));
 }
 
+TEST(Path, AppendingWithinNeverClimbsOut) {
+  struct Case {
+    const char* folder;
+    const char* relative;
+    const char* path;
+  } cases[] = {
+      {"/m/R", "a.png", "/m/R/a.png"},       {"/m/R/", "/a/./b", "/m/R/a/b"},
+      {"/m/R", "x/../a", "/m/R/a"},          {"/m/R", "..", ""},
+      {"/m/R", "../R2/a", ""},               {"/m/R", "a/../../R/a", "/m/R/a"},
+      {"/m/R", "a/../../../etc/passwd", ""}, {"R", "../x", ""},
+      {"/", "../etc", "/etc"},               {"", "a/b", "a/b"},
+      {"", "a/../..", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pathAppendingWithin(c.folder, c.relative), c.path) << c.folder << " " << c.relative;
+}
+
 }  // namespace
 }  // namespace vt

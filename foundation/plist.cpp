@@ -7,6 +7,7 @@
 
 #include "foundation/files.h"
 #include "foundation/log.h"
+#include "foundation/utf8.h"
 
 namespace vt {
 namespace {
@@ -87,8 +88,13 @@ std::optional<Value> fromNode(plist_t node, int depth) {
 
 plist_t toNode(const Value& value) {
   switch (value.type()) {
-    case Value::Type::Text:
-      return plist_new_string(value.asText()->c_str());
+    case Value::Type::Text: {
+      // Text an XML document cannot carry (a control character, a NUL, bytes that are no
+      // UTF-8) is written as data, which keeps every byte.
+      const std::string& text = *value.asText();
+      if (!isXmlText(text)) return plist_new_data(text.data(), text.size());
+      return plist_new_string(text.c_str());
+    }
     case Value::Type::Integer:
       return plist_new_uint(static_cast<uint64_t>(*value.asInteger()));
     case Value::Type::Real:
@@ -106,7 +112,7 @@ plist_t toNode(const Value& value) {
     }
     case Value::Type::Dict: {
       plist_t d = plist_new_dict();
-      for (const auto& [k, v] : *value.asDict()) plist_dict_set_item(d, k.c_str(), toNode(v));
+      for (const auto& [k, v] : *value.asDict()) plist_dict_set_item(d, xmlCharactersOnly(k).c_str(), toNode(v));
       return d;
     }
   }

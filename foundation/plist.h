@@ -26,6 +26,9 @@ Dict readPlistDict(const std::string& path);
 // The keys of the dictionary under key in the file's top dictionary, in the file's order (a
 // Dict keeps its keys sorted); empty when the file, the key or the dictionary is missing.
 std::vector<std::string> readPlistDictKeysInFileOrder(const std::string& path, std::string_view key);
+// A well-formed XML document. Text that XML cannot carry as it is (control characters, a NUL,
+// bytes that are no UTF-8, CR) is written as data, so it reads back as data with every byte; a
+// key of that kind (keys are the system's own names) is written as xmlCharactersOnly gives it.
 std::string toXmlPlist(const Value& value);
 // Writes the XML form to a temporary file beside path, then renames it over path.
 bool writePlistAtomically(const std::string& path, const Value& value, mode_t mode = 0644);

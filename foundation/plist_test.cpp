@@ -11,6 +11,7 @@
 #include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/test_folder.h"
+#include "foundation/utf8.h"
 
 namespace vt {
 namespace {
@@ -63,6 +64,45 @@ TEST(Plist, XmlRoundTripKeepsEveryType) {
   auto back = parsePlist(toXmlPlist(Value(kSample)));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, Value(kSample));
+}
+
+// Whether a document holds only what XML 1.0 lets a document hold: UTF-8 of allowed characters,
+// and no CR, which a parser would read back as LF.
+bool wellFormedCharacters(const std::string& xml) {
+  if (!isValidUTF8(xml)) return false;
+  for (unsigned char b : xml)
+    if (b < 0x20 && b != '\t' && b != '\n') return false;
+  return xml.find("\xEF\xBF\xBE") == std::string::npos &&
+         xml.find("\xEF\xBF\xBF") == std::string::npos;
+}
+
+TEST(Plist, TextXmlCannotCarryIsWrittenAsDataAndKeepsItsBytes) {
+  for (const std::string& text :
+       {std::string("a\x01b"), std::string("cut\0short", 9), std::string("\xff\xfeSSID"),
+        std::string("line\r\nend"), std::string("\x1b[0m"), std::string("\xef\xbf\xbf"),
+        std::string("\xc3"), std::string(1, '\0')}) {
+    std::string xml = toXmlPlist(Value(Dict{{"SSID", text}}));
+    EXPECT_TRUE(wellFormedCharacters(xml)) << xml;
+    std::optional<Value> back = parsePlist(xml);
+    ASSERT_TRUE(back && back->asDict()) << xml;
+    const Data* bytes = back->asDict()->data("SSID");
+    ASSERT_TRUE(bytes) << xml;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+  }
+  // Text XML carries stays text, tabs, line feeds and markup characters included.
+  for (const std::string& text : {std::string("a <b> & \"c\"\tand\nmore"), std::string("Z\xc3\xbcrich")}) {
+    std::optional<Value> back = parsePlist(toXmlPlist(Value(text)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, Value(text));
+  }
+}
+
+TEST(Plist, AKeyXmlCannotCarryIsWrittenReadably) {
+  std::string xml = toXmlPlist(Value(Dict{{std::string("ab\x01\xff", 4), 1}}));
+  EXPECT_TRUE(wellFormedCharacters(xml)) << xml;
+  std::optional<Value> back = parsePlist(xml);
+  ASSERT_TRUE(back && back->asDict());
+  EXPECT_EQ(back->asDict()->integer("ab\xEF\xBF\xBD\xEF\xBF\xBD"), 1);
 }
 
 TEST(Plist, ReadsBinaryPlists) {

@@ -39,4 +39,30 @@ bool isValidUTF8(std::string_view bytes) {
   return true;
 }
 
+bool isXmlText(std::string_view bytes) {
+  if (!isValidUTF8(bytes)) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b < 0x20 && b != '\t' && b != '\n') return false;
+    // U+FFFE and U+FFFF are no XML characters.
+    if (b == 0xEF && i + 2 < bytes.size() && static_cast<std::uint8_t>(bytes[i + 1]) == 0xBF &&
+        (static_cast<std::uint8_t>(bytes[i + 2]) & 0xFE) == 0xBE)
+      return false;
+  }
+  return true;
+}
+
+std::string xmlCharactersOnly(std::string_view bytes) {
+  if (isXmlText(bytes)) return std::string(bytes);
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if ((b >= 0x20 && b < 0x7F) || c == '\t' || c == '\n')
+      out += c;
+    else
+      out += "\xEF\xBF\xBD";
+  }
+  return out;
+}
+
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "gui/qt_run_loop.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@ namespace vt::gui {
 namespace {
 // The longest a runFor waits without looking at Qt's own events (window system, painting).
 constexpr Duration kSlice = std::chrono::milliseconds(10);
+const auto kWakeEvent = static_cast<QEvent::Type>(QEvent::User);
 }  // namespace
 
 QtRunLoop::QtRunLoop() {
@@ -25,13 +27,16 @@ QtRunLoop::~QtRunLoop() {
 }
 
 void QtRunLoop::wakeGuiThread() {
-  QMetaObject::invokeMethod(
-      &receiver_,
-      [this] {
-        runPostedTasks();
-        armQtTimer();
-      },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(&receiver_, new QEvent(kWakeEvent));
+}
+
+bool QtRunLoop::Receiver::event(QEvent* e) {
+  // Only the loop sends to its receiver: a wake-up, or the queued call of stop(). The event is
+  // not looked at, so nothing the posting thread made is read here but through the lock.
+  bool handled = QObject::event(e);
+  loop_.runPostedTasks();
+  loop_.armQtTimer();
+  return handled;
 }
 
 void QtRunLoop::post(Task task) {

@@ -39,7 +39,19 @@ class QtRunLoop : public RunLoop {
   void armQtTimer();
   void wakeGuiThread();
 
-  QObject receiver_;
+  // Qt's receiver of the loop's own events. A wake-up is a bare event that carries nothing of
+  // the posting thread and is never read: the tasks are handed over through RunLoopWork's lock
+  // alone, which ThreadSanitizer sees (it cannot see Qt's event queue).
+  class Receiver : public QObject {
+   public:
+    explicit Receiver(QtRunLoop& loop) : loop_(loop) {}
+    bool event(QEvent* e) override;
+
+   private:
+    QtRunLoop& loop_;
+  };
+
+  Receiver receiver_{*this};
   QTimer qtTimer_;
   RunLoopWork work_;
   std::mutex runningMutex_;

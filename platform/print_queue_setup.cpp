@@ -36,6 +36,8 @@ std::string freeName(const std::vector<PrintQueue>& queues, const std::string& b
 std::string printQueueNameForModel(const std::string& model) {
   std::string name;
   for (char c : model) {
+    // A name that began with "." or "-" would read as "." / ".." or as an option of lpadmin.
+    if (name.empty() && (c == '.' || c == '-')) continue;
     if (kept(c)) {
       name.push_back(c);
     } else if (!name.empty() && name.back() != '_') {

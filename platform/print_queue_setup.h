@@ -9,7 +9,8 @@
 namespace vt::platform {
 
 // A queue name from a model name: letters, digits, ".", "-" and "_" are kept, every run of
-// other characters (blanks, "/", "#", ...) becomes one "_", at most 127 characters;
+// other characters (blanks, "/", "#", ...) becomes one "_", "." and "-" before the first other
+// kept character are dropped (no ".", ".." or option-like "-E"), at most 127 characters;
 // "Printer" when nothing is left.
 std::string printQueueNameForModel(const std::string& model);
 

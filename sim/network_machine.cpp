@@ -1,9 +1,12 @@
 #include "sim/network_machine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "devices/snmp/snmp_codec.h"
+#include "foundation/utf8.h"
+#include "sim/hex_text.h"
 
 namespace vt::sim {
 namespace {
@@ -39,9 +42,17 @@ std::optional<Value> setValue(const VTSNMPVarBind& b) {
   return std::nullopt;
 }
 
+// A value for the request log: a number, text in quotes, other bytes (a MAC address, a NUL)
+// in hexadecimal so that all of them show.
 std::string describe(const Value& v) {
   if (auto n = v.isInteger() ? v.asInteger() : std::nullopt) return std::to_string(*n);
-  return v.asText() ? "\"" + *v.asText() + "\"" : "";
+  const std::string* text = v.asText();
+  if (!text) return "";
+  bool plain = isValidUTF8(*text) && std::none_of(text->begin(), text->end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+  return plain ? "\"" + *text + "\"" : "hex " + hexText(*text);
 }
 
 }  // namespace
@@ -92,7 +103,8 @@ std::optional<std::vector<std::uint8_t>> NetworkMachine::answerSNMP(
     }
     if (isSet) {
       const std::optional<Value>& value = sent;
-      if (!value || value->isInteger() != found->second.isInteger()) {
+      if (!value || value->isInteger() != found->second.isInteger() ||
+          (acceptsSet && !acceptsSet(oid, *value))) {
         pdu.errorStatus = kBadValue;
         pdu.errorIndex = i + 1;
         break;

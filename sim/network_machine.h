@@ -3,6 +3,7 @@
 // records) and the SNMP version 1 agent answering for its objects on its address.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,9 @@ class NetworkMachine {
   std::optional<FirmwareOfferModel> firmwareOffer;
   // The wireless setup mode it starts in (none: it is on its network already).
   std::shared_ptr<SetupMode> setupMode;
+  // Whether the agent takes a Set of the object to the value, given the objects as they stand
+  // (its type already matches); a refused one gives badValue (3). Unset: every value is taken.
+  std::function<bool(const std::string& oid, const Value& value)> acceptsSet;
 
   // Answers one SNMP message; none for a message that is no SNMP version 1 Get or Set.
   // An object it does not have gives noSuchName (2) for that binding, as version 1 agents do.

@@ -84,7 +84,43 @@ std::shared_ptr<SetupMode> SetupMode::load(const Dict& d, const std::string& sce
   o[withIndex(kWLANWEPSizeTypeBaseOID, 1)] = Value(0);
   o[withIndex(kWLANWEPEncodeTypeBaseOID, 1)] = Value(0);
   o[withIndex(kWLANInterfaceAddressModeBaseOID, index)] = Value(1);
+  face.acceptsSet = [mode = m.get()](const std::string& oid, const Value& value) {
+    return mode->acceptsSet(oid, value);
+  };
   return m;
+}
+
+bool SetupMode::acceptsSet(const std::string& oid, const Value& value) const {
+  auto current = [&](const std::string& object) {
+    auto found = face_.objects.find(object);
+    return found == face_.objects.end() ? 0 : found->second.asInteger().value_or(0);
+  };
+  std::int64_t n = value.isInteger() ? value.asInteger().value_or(0) : 0;
+  std::int64_t auth = current(kWLANAuthenticationOID);
+  bool wep = auth == 1 && current(kWLANEncryptionOID) == 2;
+  if (oid == kWLANAuthenticationOID) return n >= 1 && n <= 3;
+  if (oid == kWLANEncryptionOID) {
+    // Encryption follows its authentication: none or WEP with open system, WEP with shared
+    // key, AES or TKIP and AES with WPA/WPA2.
+    if (n == 1) return auth == 1;
+    if (n == 2) return auth == 1 || auth == 2;
+    if (n == 4 || n == 8) return auth == 3;
+    return false;
+  }
+  if (oid == kWLANWEPKeyIndexOID) return wep && n >= 1 && n <= 4;
+  if (oid == withIndex(kWLANWEPSizeTypeBaseOID, 1) || oid == withIndex(kWLANWEPEncodeTypeBaseOID, 1))
+    return wep && (n == 1 || n == 2);
+  if (oid == withIndex(kWLANWEPKeyBaseOID, 1)) {
+    std::int64_t size = current(withIndex(kWLANWEPSizeTypeBaseOID, 1));
+    bool formed = current(withIndex(kWLANWEPEncodeTypeBaseOID, 1)) != 0;
+    std::size_t bytes = bytesOf(&value).size();
+    return wep && formed && ((size == 1 && bytes == 5) || (size == 2 && bytes == 13));
+  }
+  if (oid == kWLANWPAKeyOID) {
+    std::size_t bytes = bytesOf(&value).size();
+    return auth == 3 && bytes >= 8 && bytes <= 64;
+  }
+  return true;
 }
 
 std::string SetupMode::accessPointName(int version) const {
@@ -185,10 +221,7 @@ std::optional<std::vector<std::uint8_t>> SetupMode::answerSNMP(
   }
   for (std::string& line : lines) {
     std::string oid = line.substr(4, line.find(' ', 4) - 4);
-    if (line.rfind("set ", 0) == 0 && isKeyObject(oid)) {
-      auto value = face_.objects.find(oid);
-      line = "set " + oid + " (" + std::to_string(bytesOf(&value->second).size()) + " bytes)";
-    }
+    if (line.rfind("set ", 0) == 0 && isKeyObject(oid)) line = "set " + oid + " (a secret)";
     asked.push_back(line);
   }
   std::vector<SNMPSetRecord> sets = face_.sets();

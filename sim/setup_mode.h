@@ -3,8 +3,9 @@
 // the assistant version's prefix and suffix, joined only with that version's key of the WLAN
 // assistant setting; a version 2 one appears once the host asks to join the wake-up network),
 // and the SNMP agent of the setup network, reachable only while the host is on that access point.
-// The agent answers the setup objects, takes the settings, unscrambles the key with the setting's
-// table and checks them against the host's access points, and reports: pending for a few reads,
+// The agent answers the setup objects, refuses the settings a machine refuses (acceptsSet), takes
+// the others, unscrambles the key with the setting's table and checks them against the host's
+// access points, and reports: pending for a few reads,
 // then 1 when the settings reach a network in sight with its key, else its failure code. Once
 // the end of setup is written after a success, the setup access point goes and the machine is
 // announced on the user's network. Callers serialise every call (the simulator's lock).
@@ -40,7 +41,7 @@ class SetupMode {
   bool hostOnSetupNetwork(const HostWiFi& host) const;
 
   // The setup network's agent: none when the host is not on it or the connection is lost at
-  // this read. asked gets one line per binding, keys as their length only.
+  // this read. asked gets one line per binding, a key only as "(a secret)".
   std::optional<std::vector<std::uint8_t>> answerSNMP(const std::vector<std::uint8_t>& message,
                                                       std::vector<std::string>& asked,
                                                       HostWiFi& host);
@@ -52,6 +53,10 @@ class SetupMode {
 
  private:
   int verdict(const HostWiFi& host);
+  // What the machine's agent checks of a setting before it takes it: the method codes it knows
+  // and their pairs, the WEP rows only after open system with WEP, in the size and form the
+  // rows before them name, a WPA key only after WPA/WPA2 and of 8 to 64 bytes.
+  bool acceptsSet(const std::string& oid, const Value& value) const;
   void removeAccessPoints(HostWiFi& host) const;
 
   WLANAssistantSetting setting_;

@@ -39,6 +39,7 @@ void SimServer::run() {
   // accepted and closed at once, so that the queue moves on.
   int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   while (!stopping_) {
+    if (!roomForAConnection()) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) {
       start(fd);
@@ -63,6 +64,14 @@ void SimServer::run() {
   std::unique_lock lock(mutex_);
   for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
   idle_.wait(lock, [this] { return open_ == 0; });
+}
+
+bool SimServer::roomForAConnection() {
+  std::unique_lock lock(mutex_);
+  // stop() may come from a signal handler, which cannot notify: the wait looks again each slice.
+  return idle_.wait_for(lock, std::chrono::milliseconds(50), [this] {
+    return open_ < platform::simulator::kMaxServedConnections || stopping_;
+  });
 }
 
 void SimServer::start(int fd) {

@@ -2,6 +2,7 @@
 // Serves a Simulator on a Unix socket: one request and one reply per connection (the frames of
 // platform/simulator/sim_channel.h), each connection on a thread of its own, so a client that
 // breaks off mid-request, sends a bad frame or nothing at all costs only its own connection.
+// At most kMaxServedConnections are served at once; the next waits in the listening queue.
 // Out of descriptors, one connection is refused and the server goes on.
 
 #include <atomic>
@@ -28,6 +29,8 @@ class SimServer {
   void stop();
 
  private:
+  // Whether fewer than the most connections are served; waits a slice for one to end.
+  bool roomForAConnection();
   void start(int fd);
   void serve(int fd);
   void answer(int fd);

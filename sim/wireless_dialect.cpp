@@ -1,6 +1,10 @@
 #include "sim/wireless_dialect.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
+
+#include "sim/hex_text.h"
 
 namespace vt::sim {
 namespace {
@@ -22,18 +26,6 @@ std::string escaped(const std::string& field) {
   return out;
 }
 
-std::string hexText(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if (!out.empty()) out += '-';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-  }
-  return out;
-}
-
 // The object and value of a write line; none for other lines.
 std::optional<std::pair<std::string, std::string>> written(const std::string& line) {
   if (!line.starts_with(kDefault) || !line.ends_with("\"")) return std::nullopt;
@@ -48,8 +40,7 @@ std::optional<std::pair<std::string, std::string>> written(const std::string& li
 std::string WirelessDialect::recordForm(const std::string& line) {
   std::optional<std::pair<std::string, std::string>> w = written(line);
   if (!w || !isSecret(w->first)) return line;
-  return "@PJL DEFAULT OBJVTNET=" + w->first + " (value of " + std::to_string(w->second.size()) +
-         " characters)";
+  return "@PJL DEFAULT OBJVTNET=" + w->first + " (a secret)";
 }
 
 std::optional<std::vector<std::string>> WirelessDialect::answer(const std::string& line) {
@@ -91,11 +82,34 @@ std::optional<std::vector<std::string>> WirelessDialect::answer(const std::strin
   return std::nullopt;
 }
 
+bool WirelessDialect::jobIsValid() {
+  auto oneOf = [&](const char* object, std::initializer_list<const char*> values) {
+    auto found = job_.find(object);
+    if (found == job_.end()) return false;
+    for (const char* v : values)
+      if (found->second == v) return true;
+    return false;
+  };
+  if (!oneOf("458881", {"1", "2", "3", "7", "12", "13", "15", "16", "17"}) ||
+      !oneOf("458880", {"1", "2", "3", "4", "5", "8"}) || !oneOf("458878", {"1", "2"}) ||
+      !oneOf("458865", {"1", "12"}))
+    return false;
+  if (job_["458880"] != "2") return true;
+  // WEP: key 1 in use, of the size and form its rows name; its value carries two hexadecimal
+  // digits a byte in either form.
+  if (!oneOf("458885", {"1"}) || !oneOf("458887.1", {"1", "2"}) || !oneOf("458888.1", {"1", "2"}))
+    return false;
+  std::string digits = job_["458889.1"];
+  std::erase(digits, '-');
+  return digits.size() == (job_["458887.1"] == "1" ? 10u : 26u);
+}
+
 void WirelessDialect::endSettingJob() {
   ++settingJobs_;
   bool aes = job_["458880"] == "4";
   bool openSystem = job_["458881"] == "1";
-  jobFailed_ = failure == Failure::Always || (failure == Failure::AES && aes) ||
+  // A setting the machine cannot take fails as a setting it cannot reach does.
+  jobFailed_ = !jobIsValid() || failure == Failure::Always || (failure == Failure::AES && aes) ||
                (failure == Failure::OpenSystem && openSystem);
   pollsLeft_ = settingPolls < 1 ? 1 : settingPolls;
   progress_ = 0;

@@ -2,9 +2,10 @@
 // The machine side of the wireless configuration dialect: PJL jobs that read and write numbered
 // objects of the machine's network configuration under OBJVTNET. The model answers the
 // wireless-option question, scans (answers of -1 first, a list that may take two reads, or a
-// failure), takes setting jobs and reports their progress and outcome, and records every object
-// written. Keys, pass phrases and passwords are recorded only in writes(); the record form of a
-// command line shows such an object as its number and the value's length.
+// failure), takes setting jobs (failing the ones a machine refuses) and reports their progress
+// and outcome, and records every object written. Keys, pass phrases and passwords are recorded
+// only in writes(); the record form of a command line shows such an object as its number only,
+// not even the value's length.
 
 #include <cstdint>
 #include <map>
@@ -62,7 +63,7 @@ class WirelessDialect {
 
   // The answer lines to a command line; none for lines that get no answer.
   std::optional<std::vector<std::string>> answer(const std::string& line);
-  // The line as the simulator records it: secret values replaced by their length.
+  // The line as the simulator records it: a secret value replaced by "(a secret)".
   static std::string recordForm(const std::string& line);
 
   // Every object written by the setting and scan jobs, in order, with its value.
@@ -78,6 +79,10 @@ class WirelessDialect {
  private:
   std::vector<std::string> scanAnswer();
   void endSettingJob();
+  // Whether the job holds what the machine checks: method codes it knows, a communication and
+  // a configuration mode it has, and for WEP key 1 in use with a size (1 or 2), a form (1 or 2)
+  // and a key of that size.
+  bool jobIsValid();
 
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> writes_;

@@ -152,12 +152,9 @@ std::string VTLMOSXCD::convertRelativePathToFullPath(const std::string& relative
   std::vector<std::string> components = pathSplit(Bundle::main().path());
   std::string prefix;
   for (std::size_t i = 0; i + 1 < components.size(); ++i) prefix += components[i] + "/";
-  std::string full = pathNormalise(prefix + relative);
   // The catalog comes with the medium: a path that leaves it (by ".." or a link) names nothing.
-  if (!pathIsWithin(full, prefix)) {
-    logFormat("! catalog path leaves the medium: %s", relative.c_str());
-    return {};
-  }
+  std::string full = pathInsideFolder(prefix, relative);
+  if (full.empty()) logFormat("! catalog path leaves the medium: %s", relative.c_str());
   return full;
 }
 

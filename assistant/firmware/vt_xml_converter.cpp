@@ -8,6 +8,7 @@
 
 #include "foundation/files.h"
 #include "foundation/log.h"
+#include "foundation/utf8.h"
 #include "platform/http.h"
 
 namespace vt {
@@ -61,7 +62,7 @@ void VTXMLConverter::convert(const Value& value, const std::string& tag, pugi::x
   } else {
     parent.append_child(tag.c_str())
         .append_child(pugi::node_pcdata)
-        .set_value(textForm(value).c_str());
+        .set_value(xmlCharactersOnly(textForm(value)).c_str());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/test_folder.h"
+#include "foundation/utf8.h"
 
 namespace vt {
 namespace {
@@ -63,6 +64,17 @@ TEST(XMLConverter, TextIsEscaped) {
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string(xml->c_str()));
   EXPECT_STREQ(document.child("R").child_value("Name"), "A<&>\"B");
+}
+
+TEST(XMLConverter, CharactersXMLCannotHoldAreReplaced) {
+  std::optional<std::string> xml = VTXMLConverter::copyXMLWithPropertyList(
+      {{"Name", std::string("ZX\x01-1\0\xff", 7)}}, "R");
+  ASSERT_TRUE(xml);
+  EXPECT_TRUE(isXmlText(*xml)) << *xml;
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(xml->c_str()));
+  EXPECT_STREQ(document.child("R").child_value("Name"),
+               "ZX\xEF\xBF\xBD-1\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(XMLConverter, ResponseDocument) {

@@ -217,7 +217,9 @@ TEST(PrintQueueName, FromTheModelName) {
   for (const Case& c :
        {Case{"Vantrel ZX-120", "Vantrel_ZX-120"}, Case{"ZX 310/Pro #2", "ZX_310_Pro_2"},
         Case{"  a  b  ", "a_b"}, Case{"A.B_c-d", "A.B_c-d"}, Case{"Zürich\t1", "Z_rich_1"},
-        Case{"", "Printer"}, Case{"/#/", "Printer"},
+        Case{"", "Printer"}, Case{"/#/", "Printer"}, Case{".", "Printer"}, Case{"..", "Printer"},
+        Case{"-E", "E"}, Case{"--x", "x"}, Case{". .-/ZX", "ZX"}, Case{"../ZX-1", "ZX-1"},
+        Case{"ZX.", "ZX."},
         Case{std::string(200, 'x'), std::string(127, 'x')}}) {
     EXPECT_EQ(printQueueNameForModel(c.model), c.name) << c.model;
   }

@@ -94,8 +94,15 @@ std::optional<Dict> readFrame(int fd, TimePoint deadline) {
     logFormat("! simulator frame of %zu bytes refused", n);
     return std::nullopt;
   }
-  std::string payload(n, '\0');
-  if (!receiveAll(fd, payload.data(), n, deadline)) return std::nullopt;
+  // The buffer grows by what arrives, a slice at a time, not by what the header announces.
+  constexpr std::size_t kSlice = 64 * 1024;
+  std::string payload;
+  while (payload.size() < n) {
+    std::size_t have = payload.size();
+    std::size_t more = std::min(kSlice, n - have);
+    payload.resize(have + more);
+    if (!receiveAll(fd, payload.data() + have, more, deadline)) return std::nullopt;
+  }
   std::optional<Value> value = parsePlist(payload);
   if (!value || !value->asDict()) return std::nullopt;
   return *value->asDict();

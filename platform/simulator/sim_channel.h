@@ -13,8 +13,11 @@
 
 namespace vt::platform::simulator {
 
-// Frames longer than this are refused on both sides.
+// Frames longer than this are refused on both sides; a frame's bytes are kept as they arrive,
+// never reserved by its announced length.
 inline constexpr std::size_t kMaxFrame = 4 * 1024 * 1024;
+// The connections a simulator serves at once; further ones wait in its queue until one ends.
+inline constexpr int kMaxServedConnections = 64;
 // How long a request may take, connection and reply included, beyond the waits it asks the
 // simulator to make (a bulk read's): a simulator that does not answer by then is a machine that
 // did not answer.

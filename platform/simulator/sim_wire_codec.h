@@ -84,8 +84,10 @@ bool fromValue(const Value& v, T& out) {
     if (n) out = static_cast<T>(*n);
     return n.has_value();
   } else if constexpr (std::same_as<T, std::string>) {
+    // The XML form carries text that XML cannot hold as data.
     if (const std::string* s = v.asText()) out = *s;
-    return v.isText();
+    if (const Data* d = v.asData()) out.assign(d->begin(), d->end());
+    return v.isText() || v.isData();
   } else if constexpr (std::same_as<T, Data>) {
     if (const Data* d = v.asData()) out = *d;
     return v.isData();

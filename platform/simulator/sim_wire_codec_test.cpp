@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/plist.h"
 #include "platform/simulator/sim_requests.h"
 
 namespace vt::platform::simulator::wire {
@@ -32,6 +33,14 @@ TEST(SimWireCodec, NestedListsEnumsAndOptionalsGoBothWays) {
   DNSSDResolve::Reply refusedBack = decode<DNSSDResolve::Reply>(refusedDict);
   EXPECT_EQ(refusedBack.error, "no such service");
   EXPECT_FALSE(refusedBack.txt);
+}
+
+TEST(SimWireCodec, TextXmlCannotCarryCrossesTheFrameWithEveryByte) {
+  const std::string odd("\x02\0^ \x10\xff\r", 7);
+  DNSSDResolve::Reply reply{.error = odd};
+  std::optional<Value> frame = parsePlist(toXmlPlist(Value(encode(reply))));
+  ASSERT_TRUE(frame && frame->asDict());
+  EXPECT_EQ(decode<DNSSDResolve::Reply>(*frame->asDict()).error, odd);
 }
 
 TEST(SimWireCodec, MissingOrMistypedKeysKeepTheDefaults) {

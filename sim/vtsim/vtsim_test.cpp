@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "foundation/clock.h"
+#include "foundation/files.h"
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
 #include "platform/http.h"
@@ -37,6 +39,27 @@ class Vtsim {
     return platform::simulator::call<platform::simulator::wire::Ping>(
                platform::simulator::SimChannel(socket))
         .has_value();
+  }
+  // Pings until vtsim answers, for a few seconds at most.
+  bool answersAgain() const {
+    for (int i = 0; i < 500; ++i) {
+      if (ready()) return true;
+      clock().sleepFor(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // A client's socket connected to vtsim (a queue that cannot take it is asked again for a
+  // moment); not connected when it stays full.
+  int connectRaw() const {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socket.data(), socket.size());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 || errno != EAGAIN) break;
+      clock().sleepFor(std::chrono::milliseconds(5));
+    }
+    return fd;
   }
   ProcessResult ctl(const std::vector<std::string>& words, std::string& output) const {
     std::vector<std::string> arguments{"ctl", socket};
@@ -155,26 +178,48 @@ TEST(Vtsim, OutOfDescriptorsItRefusesConnectionsAndGoesOn) {
   // More silent clients than vtsim has descriptors for, held open while it runs short (a
   // connection its queue cannot take is asked again for a moment).
   std::vector<int> silent;
-  for (int k = 0; k < 80; ++k) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, vtsim.socket.data(), vtsim.socket.size());
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 || errno != EAGAIN) break;
-      clock().sleepFor(std::chrono::milliseconds(5));
-    }
-    silent.push_back(fd);
-  }
+  for (int k = 0; k < 80; ++k) silent.push_back(vtsim.connectRaw());
   clock().sleepFor(std::chrono::milliseconds(200));
   for (int fd : silent) ::close(fd);
   // Once they are gone, vtsim answers again.
-  bool answered = false;
-  for (int i = 0; i < 500 && !answered; ++i) {
-    answered = vtsim.ready();
-    if (!answered) clock().sleepFor(std::chrono::milliseconds(10));
+  EXPECT_TRUE(vtsim.answersAgain());
+  std::string output;
+  EXPECT_EQ(vtsim.ctl({"stop"}, output).exitStatus, 0);
+  EXPECT_TRUE(waitProcess(*vtsim.pid).exitedNormally());
+}
+
+// A number from vtsim's /proc status ("Threads", "VmRSS" in KiB); -1 when it is not there.
+long statusNumber(pid_t pid, const std::string& name) {
+  std::optional<std::string> status = readFile("/proc/" + std::to_string(pid) + "/status");
+  std::size_t at = status ? status->find("\n" + name + ":") : std::string::npos;
+  if (at == std::string::npos) return -1;
+  return std::strtol(status->c_str() + at + name.size() + 2, nullptr, 10);
+}
+
+TEST(Vtsim, ServesABoundedNumberOfConnectionsAndHoldsOnlyTheBytesThatArrived) {
+  TestFolder folder;
+  Vtsim vtsim(folder);
+  ASSERT_TRUE(vtsim.ready());
+  const long idleThreads = statusNumber(*vtsim.pid, "Threads");  // its HTTP servers' included
+  ASSERT_GT(idleThreads, 0);
+  // Clients that each announce the longest frame and send only a little of it, then wait:
+  // more than it serves at once, as many more as its listening queue holds.
+  const std::string start = std::string("\x00\x40\x00\x00", 4) + std::string(1024, ' ');
+  std::vector<int> clients;
+  for (int k = 0; k < platform::simulator::kMaxServedConnections + 16; ++k) {
+    int fd = vtsim.connectRaw();
+    (void)::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+    clients.push_back(fd);
   }
-  EXPECT_TRUE(answered);
+  clock().sleepFor(std::chrono::milliseconds(200));
+  EXPECT_LE(statusNumber(*vtsim.pid, "Threads"),
+            idleThreads + platform::simulator::kMaxServedConnections);
+  // Reserved by the announced sizes, the served connections alone would hold 256 MiB.
+  long residentKiB = statusNumber(*vtsim.pid, "VmRSS");
+  EXPECT_GT(residentKiB, 0);
+  EXPECT_LT(residentKiB, 64 * 1024);
+  for (int fd : clients) ::close(fd);
+  EXPECT_TRUE(vtsim.answersAgain());
   std::string output;
   EXPECT_EQ(vtsim.ctl({"stop"}, output).exitStatus, 0);
   EXPECT_TRUE(waitProcess(*vtsim.pid).exitedNormally());

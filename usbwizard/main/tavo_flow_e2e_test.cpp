@@ -93,13 +93,13 @@ TEST_F(TAVOFlow, ScanChooseKeyConfirmAcceptedEndsWith1) {
   ASSERT_NO_FATAL_FAILURE(setNetwork("B\xc3\xbcro", "correct horse battery"));
   EXPECT_EQ(exitStatus(), 1);
 
-  // What the machine received: the network's name (as hex), WPA2 with TKIP, the key only by
-  // its length (21 characters as hex); the key appears nowhere in the simulator's record.
+  // What the machine received: the network's name (as hex), WPA2 with TKIP, the key only as a
+  // secret, not even its length; the key appears nowhere in the simulator's record.
   std::vector<std::string> lines = pjl();
   EXPECT_THAT(lines, Contains("@PJL INFO AVAILABLEWLAN"));
   EXPECT_THAT(lines, Contains(HasSubstr("42-c3-bc-72-6f")));
   EXPECT_THAT(lines, Contains("@PJL DEFAULT OBJVTNET=\"458880:3\""));
-  EXPECT_THAT(lines, Contains("@PJL DEFAULT OBJVTNET=458890 (value of 62 characters)"));
+  EXPECT_THAT(lines, Contains("@PJL DEFAULT OBJVTNET=458890 (a secret)"));
   for (const std::string& line : run.simulatorLog()) {
     EXPECT_EQ(line.find("correct horse"), std::string::npos) << line;
     EXPECT_EQ(line.find("63-6f-72-72-65-63-74"), std::string::npos) << line;

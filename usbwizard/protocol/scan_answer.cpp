@@ -42,6 +42,14 @@ std::optional<std::string> TAVOSetupMachine::pickupResponseWithPJLCommand(
   return std::string(response.substr(at + command.size()));
 }
 
+std::string_view TAVOSetupMachine::withoutCutRecord(std::string_view payload) {
+  std::size_t end = payload.rfind("\r\n");
+  if (end == std::string_view::npos) return payload;  // the count line alone
+  std::string_view last = payload.substr(end + 2);
+  if (last.empty() || last.front() == '\f') return payload;
+  return payload.substr(0, end + 2);
+}
+
 bool TAVOSetupMachine::isAuthKeyAndEncryptKeyExist(const std::vector<std::string>& names) {
   auto has = [&](std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();

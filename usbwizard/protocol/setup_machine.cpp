@@ -64,7 +64,7 @@ std::optional<Array> TAVOSetupMachine::getWirelessNetworkScanDataArray(std::int3
     std::int64_t count = leadingInteger(*payload);
     if (count == -1) continue;
     if (count < 1) return std::nullopt;
-    accumulated += *payload;
+    accumulated += withoutCutRecord(*payload);
     if (static_cast<std::int64_t>(splitText(*payload, "\r\n").size()) == count + 2) break;
   }
   return strResultToArrResult(accumulated).value_or(Array{});

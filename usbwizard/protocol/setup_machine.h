@@ -58,6 +58,10 @@ class TAVOSetupMachine {
   // without "459713.*" and "459714.*", or for a line that is not UTF-8 other than an access
   // point's, which is left out (its name is not text).
   static std::optional<Array> strResultToArrResult(std::string_view payload);
+  // The payload without a last record that the end of the read cut short: the text after its
+  // last CR LF, unless that is the answer's own end (nothing, or the form feed that closes it).
+  // A read carries kReadBufferSize bytes, so a longer answer always ends in such a record.
+  static std::string_view withoutCutRecord(std::string_view payload);
   // The objects a setting job writes, in writing order.
   static std::vector<TAVOSettingEntry> settingInfoToArray(const TAVOSettingInfo& settingInfo);
   // The job body: one write line per entry, 458867 first, the .0/.1 halves of 458890, 459338

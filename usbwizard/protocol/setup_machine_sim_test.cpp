@@ -108,7 +108,7 @@ TEST_F(SimulatedMachineTest, MixedNetworkIsSetWithTKIPAndTheKeyIsNeverLogged) {
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458880:3\""));
   // The capability record's MAC address went back as the scan read it.
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458971.2:00-80-92-3A-5B-7C\"").Times(2));
-  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=458890 (value of 83 characters)").Times(2));
+  EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=458890 (a secret)").Times(2));
   for (const std::string& line : simulator.log())
     EXPECT_EQ(line.find("63-6f-72-72"), std::string::npos) << line;  // "corr"
   EXPECT_THAT(log, Contains("@PJL DEFAULT OBJVTNET=\"458865:12\"").Times(2));

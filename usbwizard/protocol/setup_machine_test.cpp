@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/log.h"
 #include "sim/fake/fake_usb.h"
@@ -113,6 +114,54 @@ TEST_F(SetupMachineTest, ANetworkNameThatIsNotUTF8DoesNotLoseTheScan) {
     if (r.text("LAP") == "VAP") names.push_back(r.text("458848.*"));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Home", "caf\xc3\xa9, 2$", "Office", "Lobby"}));
+}
+
+TEST_F(SetupMachineTest, AnAnswerLongerThanAReadKeepsOnlyItsWholeRecords) {
+  printer->wireless.accessPoints.clear();
+  for (int i = 0; i < 300; ++i) {
+    printer->wireless.accessPoints.push_back(
+        {"Net-" + std::to_string(1000 + i), 1, 6, 5, 2, 2, 3, 4, 3});
+  }
+  TAVOSetupMachineController controller("XJ 100");
+  std::int32_t status = -99;
+  std::optional<Array> list = controller.getWirelessNetworkScanDataArray(status);
+  ASSERT_TRUE(list);
+  // The networks whose line ends within the one read the wizard takes of each answer.
+  std::string answer(kTAVOScanResultCommand);  // the echo, with its line end
+  std::set<std::string> fit;
+  std::optional<std::vector<std::string>> lines = printer->wireless.answer("@PJL INFO AVAILABLEWLAN");
+  ASSERT_TRUE(lines);
+  for (const std::string& line : *lines) {
+    answer += line + "\r\n";
+    if (answer.size() <= TAVOUSBCommunicatorController::kReadBufferSize && line.starts_with("VAP,"))
+      fit.insert(line.substr(4, line.find(',', 4) - 4));
+  }
+  ASSERT_GT(fit.size(), 50u);
+  ASSERT_LT(fit.size(), 300u);
+  // Every read showed the same first part of the answer; none of its records is cut.
+  std::set<std::string> listed;
+  for (std::size_t i = 1; i < list->size(); ++i) {
+    const Dict& r = *(*list)[i].asDict();
+    EXPECT_EQ(r.text("LAP"), "VAP");
+    EXPECT_EQ(r.text("459884.*"), "3") << r.text("458848.*");
+    listed.insert(r.text("458848.*"));
+  }
+  EXPECT_EQ(listed, fit);
+}
+
+TEST_F(SetupMachineTest, ACutRecordAtTheEndOfAPayloadIsDropped) {
+  struct Case {
+    std::string payload, kept;
+  } cases[] = {
+      {"3\r\nLAP,a\r\nVAP,x\r\nVAP,y\r\n\f", "3\r\nLAP,a\r\nVAP,x\r\nVAP,y\r\n\f"},
+      {"3\r\nLAP,a\r\nVAP,x\r\n", "3\r\nLAP,a\r\nVAP,x\r\n"},
+      {"3\r\nLAP,a\r\nVAP,x\r\nVAP,Ne", "3\r\nLAP,a\r\nVAP,x\r\n"},
+      {"3\r\nLAP,a\r\nVAP,x\r", "3\r\nLAP,a\r\n"},
+      {"-1\r\n\f", "-1\r\n\f"},
+      {"12", "12"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TAVOSetupMachine::withoutCutRecord(c.payload), c.kept) << c.payload;
 }
 
 TEST_F(SetupMachineTest, ScanEndsWithoutNetworks) {
@@ -238,6 +287,38 @@ TEST_F(SetupMachineTest, SettingRetries) {
   }
 }
 
+TEST_F(SetupMachineTest, TheMachineRefusesASettingItCannotTake) {
+  TAVOSettingInfo shortKey = personal(1, 2, false);
+  shortKey.userSettings.setWEPKey("abcde");
+  shortKey.userSettings.wepKeySize = 2;  // named 128-bit, the key is 64-bit
+  TAVOSettingInfo wrongForm = personal(1, 2, false);
+  wrongForm.userSettings.setWEPKey("0123456789");
+  wrongForm.userSettings.wepKeyType = 3;
+  TAVOSettingInfo unknownMethod = personal(9, 4, false);
+  TAVOSettingInfo unknownEncryption = personal(3, 6, false);
+  TAVOSettingInfo unknownMode = personal(3, 4, false);
+  unknownMode.userSettings.wlanCommMode = 3;
+  for (const auto& [name, wrong] : std::vector<std::pair<const char*, TAVOSettingInfo>>{
+           {"a WEP key shorter than its size", shortKey},
+           {"a WEP key form the machine lacks", wrongForm},
+           {"an authentication code the machine lacks", unknownMethod},
+           {"an encryption code the machine lacks", unknownEncryption},
+           {"a communication mode the machine lacks", unknownMode}}) {
+    replacePrinter();
+    TAVOSetupMachineController controller("XJ 100");
+    TAVOSettingInfo info = wrong;
+    EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(info), printer->wireless.reportCode)
+        << name;
+    EXPECT_FALSE(printer->wireless.takeApplied()) << name;
+  }
+  // The same settings with the right values are taken.
+  replacePrinter();
+  TAVOSetupMachineController controller("XJ 100");
+  TAVOSettingInfo wep = personal(1, 2, false);
+  wep.userSettings.setWEPKey("0123456789abc");
+  EXPECT_EQ(controller.setAndGetStatusWirelessNetworkSetting(wep), 0);
+}
+
 TEST_F(SetupMachineTest, ProgressPollsEveryFifteenSecondsUntilTheVerdict) {
   printer->wireless.settingPolls = 5;
   TAVOSetupMachine machine("XJ 100");
@@ -305,7 +386,7 @@ TEST_F(SetupMachineTest, KeysReachOnlyTheMachine) {
   for (const std::string& line : printer->pjl.commands())
     EXPECT_EQ(line.find(keyHex), std::string::npos) << line;
   EXPECT_TRUE(std::find(printer->pjl.commands().begin(), printer->pjl.commands().end(),
-                        "@PJL DEFAULT OBJVTNET=458890.0 (value of 96 characters)") !=
+                        "@PJL DEFAULT OBJVTNET=458890.0 (a secret)") !=
               printer->pjl.commands().end());
   for (const std::string& line : log.lines()) EXPECT_EQ(line.find("6b"), std::string::npos);
 }

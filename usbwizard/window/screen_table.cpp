@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "foundation/files.h"
+
 namespace vt {
 
 std::optional<TAVOScreenInfo> TAVOScreenInfoForCode(std::string_view windowCode) {
@@ -26,8 +28,9 @@ std::string_view TAVOHelpLanguageFolder(std::string_view localization) {
 
 std::string TAVOHelpFilePath(std::string_view resourcesPath, std::string_view languageFolder,
                              std::string_view fileName) {
-  std::string bundle = std::string(resourcesPath) + "/HelpFile.bundle";
-  return bundle + "/Resources/" + std::string(languageFolder) + std::string(fileName);
+  return pathInsideFolder(std::string(resourcesPath), "HelpFile.bundle/Resources/" +
+                                                          std::string(languageFolder) +
+                                                          std::string(fileName));
 }
 
 }  // namespace vt

@@ -37,7 +37,8 @@ std::optional<TAVOScreenInfo> TAVOScreenInfoForCode(std::string_view windowCode)
 // The help folder of a localization ("pt" "ptb", "pt_PT" "por"); "en" for one the help lacks.
 std::string_view TAVOHelpLanguageFolder(std::string_view localization);
 
-// A help page: RESOURCES/HelpFile.bundle/Resources/FOLDER then the file name ("/help_....html").
+// A help page: RESOURCES/HelpFile.bundle/Resources/FOLDER then the file name ("/help_....html");
+// empty when that path (by ".." or a link) leaves RESOURCES.
 std::string TAVOHelpFilePath(std::string_view resourcesPath, std::string_view languageFolder,
                              std::string_view fileName);
 

@@ -198,7 +198,8 @@ void TAVOWindow::showHelp() {
 
 void TAVOWindow::showHelpWithFileName(std::string_view fileName) {
   std::string path = TAVOHelpFilePath(Bundle::main().resourcesPath(), getLanguage(), fileName);
-  if (!mServices.openFile(path)) logLine("the help page " + path + " cannot be opened");
+  if (path.empty() || !mServices.openFile(path))
+    logLine("the help page " + path + " cannot be opened");
 }
 
 std::string TAVOWindow::getLanguage() {

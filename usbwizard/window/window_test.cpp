@@ -193,6 +193,13 @@ TEST(TAVOScreenTable, ScreensAndHelpFolders) {
   EXPECT_EQ(TAVOHelpLanguageFolder("pl"), "en");
 }
 
+TEST(TAVOScreenTable, AHelpPageStaysInsideTheResources) {
+  EXPECT_EQ(TAVOHelpFilePath("/m/TAVO/Resources", "eng", "/help_ssid.html"),
+            "/m/TAVO/Resources/HelpFile.bundle/Resources/eng/help_ssid.html");
+  EXPECT_EQ(TAVOHelpFilePath("/m/TAVO/Resources", "eng", "/../../../../../Info.plist"), "");
+  EXPECT_EQ(TAVOHelpFilePath("/m/TAVO/Resources", "../../../..", "/etc/passwd"), "");
+}
+
 TEST(TAVOAppArguments, MatchingOfEachFlag) {
   TAVOAppArguments a(
       {"/m/TAVO", "-titles", "-modelVantrel ZX-350", "-modelOther", "-x=120", "-y100"});

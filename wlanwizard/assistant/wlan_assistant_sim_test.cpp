@@ -116,7 +116,8 @@ class OnTheSimulator : public ::testing::Test {
   VTWiFiInfoOfMac info;
 };
 
-const std::string kMAC("\x02\x00\x5e\x10\x20\x30", 6);
+// The machine's MAC address (its bytes hold a NUL) as the request log shows it: in hexadecimal.
+const std::string kMACInLog = "hex 02-00-5e-10-20-30";
 std::string text(const std::string& s) {
   return "\"" + s + "\"";
 }
@@ -130,15 +131,15 @@ TEST_F(OnTheSimulator, Version2PutsTheMachineOnTheUsersNetworkThroughALostConnec
 
   EXPECT_THAT(setsAt(log, "127.0.0.60"),
               ElementsAreArray({
-                  std::string(kWLANOptionMACAddressOID) + " " + text(kMAC),
+                  std::string(kWLANOptionMACAddressOID) + " " + kMACInLog,
                   std::string(kWLANOptionModeOID) + " 5",
                   std::string(kWLANOptionSSIDOID) + " " + text("HomeNet"),
                   std::string(kWLANOptionApplyOID) + " 1",
                   std::string(kWLANAuthenticationOID) + " 3",
                   std::string(kWLANEncryptionOID) + " 8",
-                  std::string(kWLANWPAKeyOID) + " (13 bytes)",
+                  std::string(kWLANWPAKeyOID) + " (a secret)",
                   withIndex(kWLANInterfaceAddressModeBaseOID, 3) + " 0",
-                  std::string(kWLANSwitchOverOID) + " " + text(kMAC),
+                  std::string(kWLANSwitchOverOID) + " " + kMACInLog,
                   std::string(kWLANReportModeOID) + " 4",
                   std::string(kWLANReportStartOID) + " 1",
                   std::string(kWLANSetupEndOID) + " 1",
@@ -169,12 +170,11 @@ TEST_F(OnTheSimulator, Version1WritesBothWEPFormsScrambledAndTheMachineTakesThem
   struct Case {
     std::string key;
     int sizeType, encodeType;
-    int sentBytes;
   } cases[] = {
-      {"abcde", 1, 2, 5},
-      {"0123456789abc", 2, 2, 13},
-      {"0123456789", 1, 1, 5},
-      {"00112233445566778899AaBbCc", 2, 1, 13},
+      {"abcde", 1, 2},
+      {"0123456789abc", 2, 2},
+      {"0123456789", 1, 1},
+      {"00112233445566778899AaBbCc", 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -196,8 +196,7 @@ TEST_F(OnTheSimulator, Version1WritesBothWEPFormsScrambledAndTheMachineTakesThem
                           withIndex(kWLANWEPSizeTypeBaseOID, 1) + " " + std::to_string(c.sizeType),
                           withIndex(kWLANWEPEncodeTypeBaseOID, 1) + " " +
                               std::to_string(c.encodeType),
-                          withIndex(kWLANWEPKeyBaseOID, 1) + " (" + std::to_string(c.sentBytes) +
-                              " bytes)",
+                          withIndex(kWLANWEPKeyBaseOID, 1) + " (a secret)",
                       }));
     EXPECT_THAT(served.log(), Contains("wifi join DIRECT-a1b2OLARNRPB joined"));
     EXPECT_EQ(backends.currentSSID(), "HomeNet");
@@ -233,6 +232,49 @@ TEST_F(OnTheSimulator, FailedSettingsGiveTheComputersNetworkBack) {
     EXPECT_THAT(sets, ::testing::Not(Contains(std::string(kWLANSetupEndOID) + " 1")));
     EXPECT_EQ(backends.currentSSID(), "HomeNet");
     EXPECT_THAT(served.log(), ::testing::Not(Contains("setup zx310-setup joined the user's network")));
+  }
+}
+
+TEST_F(OnTheSimulator, TheMachineRefusesAWrongSettingAndTheRunStopsThere) {
+  struct Case {
+    const char* what;
+    std::string authentication, encryption, key;
+    std::optional<std::int64_t> encryptType, sizeType;
+    std::string refused;  // the Set the machine refuses on every try
+  } cases[] = {
+      {"an encryption code the machine lacks", "WPAWPA2", "AES", "correct horse", 3, {},
+       std::string(kWLANEncryptionOID) + " 3"},
+      {"WEP under WPA/WPA2", "WPAWPA2", "AES", "correct horse", 2, {},
+       std::string(kWLANEncryptionOID) + " 2"},
+      {"a size type the machine lacks", "open", "WEP", "abcde", {}, 3,
+       withIndex(kWLANWEPSizeTypeBaseOID, 1) + " 3"},
+      {"a 64-bit key named 128-bit", "open", "WEP", "abcde", {}, 2,
+       withIndex(kWLANWEPKeyBaseOID, 1) + " (a secret)"},
+      {"a WPA key shorter than 8 characters", "WPAWPA2", "AES", "short", {}, {},
+       std::string(kWLANWPAKeyOID) + " (a secret)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    sim::Served served(shipped("wlan-assistant-two-machines"));
+    Backends backends(served);
+    auto assistant = controller();
+    VTMachineWiFiSetter& machine = *assistant->mMachineWiFiSetter();
+    machine.setSSID("HomeNet", c.authentication, c.encryption, c.key);
+    if (c.encryptType) machine.targetEncryptType = c.encryptType;
+    if (c.sizeType) machine.targetNetworkKeyWEPSizeType = c.sizeType;
+    EXPECT_FALSE(run(*assistant, 1));
+    EXPECT_TRUE(log.contains("! Set AP Error"));
+    std::vector<std::string> sets = setsAt(served.log(), "127.0.0.60");
+    // Each time the settings are written, the authentication is taken at once, while the
+    // refused Set is sent again and again until the writer gives up; nothing after it is written.
+    const std::string taken = std::string(kWLANAuthenticationOID) + " " +
+                              (c.authentication == "open" ? "1" : "3");
+    auto times = std::count(sets.begin(), sets.end(), taken);
+    EXPECT_GE(times, 1);
+    EXPECT_GT(std::count(sets.begin(), sets.end(), c.refused), times);
+    EXPECT_EQ(sets.back(), c.refused);
+    EXPECT_EQ(backends.currentSSID(), "HomeNet");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "wlanwizard/flow/wizard_steps.h"
 
+#include "foundation/files.h"
 #include "wlanwizard/flow/window_codes.h"
 
 namespace vt {
@@ -50,7 +51,10 @@ std::optional<std::string> helpPagePath(int windowCode, const std::string& helpF
                                         const std::string& languageFolder) {
   if (windowCode < kWinAS1_LCD_OneLine || windowCode > kWinAS1_LED) return std::nullopt;
   if (helpFolder.empty() || languageFolder.empty()) return std::nullopt;
-  return helpFolder + "/" + languageFolder + "/help_automatic_step.html";
+  // The language folder comes from the path file's map: it names a folder inside the help.
+  std::string page = pathInsideFolder(helpFolder, languageFolder + "/help_automatic_step.html");
+  if (page.empty()) return std::nullopt;
+  return page;
 }
 
 }  // namespace vt

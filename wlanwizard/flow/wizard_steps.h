@@ -44,7 +44,7 @@ enum class TAVOResult {
 TAVOResult tavoResult(int status);
 
 // The push-button windows' help page: HELP/LANGUAGE/help_automatic_step.html; none outside those
-// windows or without either folder.
+// windows, without either folder, or when the page (by ".." or a link) lies outside HELP.
 std::optional<std::string> helpPagePath(int windowCode, const std::string& helpFolder,
                                         const std::string& languageFolder);
 

@@ -61,6 +61,11 @@ TEST(WizardSteps, TheHelpPageOnlyFromThePushButtonWindows) {
   EXPECT_EQ(helpPagePath(kWinIN2, "/m/Help", "English"), std::nullopt);
   EXPECT_EQ(helpPagePath(kWinAS1_LCD, "", "English"), std::nullopt);
   EXPECT_EQ(helpPagePath(kWinAS1_LCD, "/m/Help", ""), std::nullopt);
+  // The language folder names a folder inside the help, never one outside it.
+  for (const char* folder : {"..", "../../etc", "English/../.."})
+    EXPECT_EQ(helpPagePath(kWinAS1_LCD, "/m/Help", folder), std::nullopt) << folder;
+  EXPECT_EQ(helpPagePath(kWinAS1_LCD, "/m/Help", "./English"),
+            "/m/Help/English/help_automatic_step.html");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/path.h"
 #include "foundation/plist.h"
 #include "platform/system.h"
@@ -37,6 +39,13 @@ std::optional<std::string> baseFolder(const std::string& bundlePath) {
 std::string settingsFilePath(const std::string& value) {
   if (value.rfind("~/", 0) != 0) return value;
   return pathAppendComponent(platform::system().homeFolder(), value.substr(2));
+}
+
+// A path of the path file below its folder; empty (logged) when it leads out of it.
+std::string containedPath(const std::string& folder, const char* key, const std::string& value) {
+  std::string path = pathInsideFolder(folder, value);
+  if (path.empty()) logFormat("! %s leaves its folder: %s", key, value.c_str());
+  return path;
 }
 
 }  // namespace
@@ -81,7 +90,8 @@ int VTWirelessWizInfo::setPathInfo() {
         InResources{"HelpFolderPath", &mHelpFolderPath}}) {
     std::optional<std::string> value = textAt(paths, key);
     if (!value) return 1;
-    *field = pathAppendComponent(resources, *value);
+    *field = containedPath(resources, key, *value);
+    if (field->empty()) return 1;
   }
 
   std::optional<std::string> wifiInfo = textAt(paths, "WiFiInfoPath");
@@ -94,7 +104,8 @@ int VTWirelessWizInfo::setPathInfo() {
     if (!value) return 1;
     std::optional<std::string> base = baseFolder(bundle_.path());
     if (!base) return 1;
-    *field = pathAppendComponent(*base, *value);
+    *field = containedPath(*base, key, *value);
+    if (field->empty()) return 1;
   }
 
   const Dict* languageMap = paths.dict("MacLangNameToWinLangFolder");

@@ -1,9 +1,11 @@
 #include "wlanwizard/info/vt_wireless_wiz_info.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "assistant/catalog/testing/test_medium.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/plist.h"
 #include "platform/fake/fake_system.h"
 
@@ -114,6 +116,37 @@ TEST_F(WizInfoTest, EachMissingPathKeyOrPathFileRefusesTheStart) {
   EXPECT_FALSE(start());
   ASSERT_EQ(::unlink(resources("pathInfo.plist").c_str()), 0);
   EXPECT_FALSE(start());
+}
+
+TEST_F(WizInfoTest, APathThatLeadsOutOfItsFolderRefusesTheStart) {
+  // A link inside the resources that leads out of the medium.
+  ASSERT_EQ(::symlink("/etc", resources("Outside").c_str()), 0);
+  struct Case {
+    const char* key;
+    std::string value;
+  } cases[] = {
+      {"USBToolPath", "../../../../TAVO"},
+      {"APCheckerPath", "Help/../../APChecker"},
+      {"HelpFolderPath", "Outside"},
+      {"ModelInfoPath", "../Catalog/ModelInfo.plist"},
+      {"CDInfoPath", "Catalog/../../CDInfo.plist"},
+      {"CDInfoPath", "Utilities/Skyloom/Resources/Outside/passwd"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    Dict paths = pathInfo();
+    paths.set(c.key, c.value);
+    writePathInfo(paths);
+    EXPECT_FALSE(start()) << c.key << " " << c.value;
+    EXPECT_TRUE(log.contains("! " + std::string(c.key) + " leaves its folder: " + c.value));
+  }
+  // A path that goes up and down again but stays inside is taken as it resolves.
+  Dict paths = pathInfo();
+  paths.set("USBToolPath", "Help/../TAVO/TAVO");
+  writePathInfo(paths);
+  auto info = start();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->usbToolPath(), resources("TAVO/TAVO"));
 }
 
 TEST_F(WizInfoTest, FlagsMatchWholeArgumentsAndTheModelFlagByPrefix) {
