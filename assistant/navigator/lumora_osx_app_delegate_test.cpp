@@ -435,9 +435,20 @@ TEST_F(NavigatorTest, TheKeyboardAloneLeadsThroughTheChoiceScreens) {
   EXPECT_EQ(shown(*nav), kChooseDeviceView);
 }
 
-// A machine on the network of the maker, announced through the fake DNS-SD backend.
+// A machine on the network of the maker, announced through the fake DNS-SD backend once the
+// search browses for its type, and resolved once the search has asked for it: neither need have
+// begun when the screen is shown or the announcement delivered, least of all on a slow machine.
 void announceMachine(platform::FakeDnsSd& dnssd, const std::string& name, const std::string& model) {
-  NetServiceRef service = dnssd.announce(name, "_pdl-datastream._tcp.");
+  const std::string type = "_pdl-datastream._tcp.";
+  auto browsed = [&] {
+    std::vector<std::string> types = dnssd.browsedTypes();
+    return std::find(types.begin(), types.end(), type) != types.end();
+  };
+  for (int i = 0; i < 2000 && !browsed(); ++i) RunLoop::main().runFor(milliseconds(5));
+  ASSERT_TRUE(browsed());
+  NetServiceRef service = dnssd.announce(name, type);
+  for (int i = 0; i < 2000 && !dnssd.isResolving(service); ++i)
+    RunLoop::main().runFor(milliseconds(5));
   ASSERT_TRUE(dnssd.completeResolve(
       service, platform::txtRecord({"usb_MFG=Vantrel", "usb_MDL=" + model}),
       {platform::socketAddressFromText("127.0.0.21")}));

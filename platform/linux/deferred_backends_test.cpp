@@ -3,6 +3,7 @@
 // loopback of its own); without them every request fails and says why.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <libusb.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -15,7 +16,6 @@
 #include "platform/cupsd_test_scheduler.h"
 #include "platform/dnssd.h"
 #include "platform/linux/avahi_test_daemons.h"
-#include "platform/linux/libusb_usb.h"
 #include "platform/http.h"
 #include "platform/linux_defaults.h"
 #include "platform/loopback_http_server.h"
@@ -120,6 +120,18 @@ TEST_F(DeferredBackendsTest, TheDnsSdModuleBrowsesAndResolvesThroughAvahi) {
   dnssd->stopBrowse(browse);
 }
 
+// What libusb itself lists. The test asks libusb directly rather than through a backend of its
+// own, so that the module's backend is the only one in the process.
+std::size_t libusbDeviceCount() {
+  libusb_context* context = nullptr;
+  if (libusb_init(&context) != 0) return 0;
+  libusb_device** list = nullptr;
+  ssize_t count = libusb_get_device_list(context, &list);
+  if (list) libusb_free_device_list(list, 1);
+  libusb_exit(context);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
 // These machines have no USB bus, so what shows the module at work is that it is loaded, on
 // the first call and not before, and lists what libusb lists.
 TEST_F(DeferredBackendsTest, TheUSBStandInLoadsItsModuleOnFirstUseAndWithoutModulesNothingStarts) {
@@ -130,9 +142,10 @@ TEST_F(DeferredBackendsTest, TheUSBStandInLoadsItsModuleOnFirstUseAndWithoutModu
     if (handle) dlclose(handle);
     return handle != nullptr;
   };
-  std::unique_ptr<USB> withModule(makeLinuxUSB());
+  // The program's own way to USB, whose backend is the stand-in.
+  USB& withModule = usb();
   EXPECT_FALSE(loaded());
-  EXPECT_EQ(withModule->devices().size(), LibusbUSB().devices().size());
+  EXPECT_EQ(withModule.devices().size(), libusbDeviceCount());
   EXPECT_TRUE(loaded());
 
   TestFolder empty;
