@@ -18,6 +18,22 @@ namespace {
 std::atomic<Http*> installed{nullptr};
 constexpr int kFirstErrorStatus = 400;
 
+std::string notSavedText(int error) {
+  return std::string("the body could not be saved: ") + std::strerror(error);
+}
+
+// Gives the file that holds a whole body (savedFile, when there is one) the output file's name;
+// when that fails, removes it and fails the response with the cause.
+void moveIntoPlace(const std::string& savedFile, const std::string& outputFile,
+                   HttpResponse& response) {
+  if (savedFile.empty() || rename(savedFile.c_str(), outputFile.c_str()) == 0) return;
+  int error = errno;
+  unlink(savedFile.c_str());
+  response.completed = false;
+  response.error = notSavedText(error);
+  response.fileError = error;
+}
+
 // Where the pieces of a body go: a temporary file beside the output file, a callback, or memory.
 class BodySink : public HttpTransfer {
  public:
@@ -99,7 +115,8 @@ class BodySink : public HttpTransfer {
 
   bool cancelled() const override { return isCancelled_ && isCancelled_(); }
 
-  // Moves the body into the response, or the file into place when the exchange completed.
+  // Moves the body into the response. A file that is whole on the disk keeps its temporary name
+  // (savedFile) until it is given the output file's; any other is removed.
   void finish(HttpResponse& response) {
     if (!failure_.empty()) {
       response.completed = false;
@@ -111,7 +128,7 @@ class BodySink : public HttpTransfer {
       response.body = std::move(body_);
       return;
     }
-    // Only a file that is whole on the disk takes the output file's name.
+    // Only a file that is whole on the disk is kept.
     if (response.completed &&
         (ftruncate(fd_, static_cast<off_t>(received_)) != 0 || fsync(fd_) != 0)) {
       notSaved(errno);
@@ -119,11 +136,10 @@ class BodySink : public HttpTransfer {
     int closed = close(fd_);
     if (closed != 0 && failure_.empty()) notSaved(errno);
     fd_ = -1;
-    if (response.completed && failure_.empty() &&
-        rename(tempPath_.c_str(), outputFile_.c_str()) == 0) {
+    if (response.completed && failure_.empty()) {
+      savedFile_ = tempPath_;
       return;
     }
-    if (response.completed && failure_.empty()) notSaved(errno);
     unlink(tempPath_.c_str());
     if (response.completed) {
       response.completed = false;
@@ -132,13 +148,16 @@ class BodySink : public HttpTransfer {
     }
   }
 
+  // After finish: the temporary file that holds the whole body, empty when there is none.
+  const std::string& savedFile() const { return savedFile_; }
+
  private:
   std::string tooLarge() const {
     return "the body is larger than " + std::to_string(maxBodyBytes_) + " bytes";
   }
   void notSaved(int error) {
     fileError_ = error;
-    failure_ = std::string("the body could not be saved: ") + std::strerror(error);
+    failure_ = notSavedText(error);
   }
 
   std::function<void(const HttpResponseHead&)> onResponse_;
@@ -147,6 +166,7 @@ class BodySink : public HttpTransfer {
   std::function<bool()> isCancelled_;
   std::string outputFile_;
   std::string tempPath_;
+  std::string savedFile_;
   std::string body_;
   int fd_ = -1;
   std::size_t maxBodyBytes_;
@@ -156,6 +176,7 @@ class BodySink : public HttpTransfer {
   int fileError_ = 0;
 };
 
+// Performs the request; a whole body saved to a file is left under its temporary name.
 HttpResponse runRequest(const HttpRequest& request, BodySink& sink) {
   HttpResponse failed;
   if (!sink.open(failed)) return failed;
@@ -187,12 +208,17 @@ Http* setHttp(Http* backend) {
 
 HttpResponse httpPerform(const HttpRequest& request) {
   BodySink sink(request, nullptr, nullptr, nullptr, nullptr);
-  return runRequest(request, sink);
+  HttpResponse response = runRequest(request, sink);
+  moveIntoPlace(sink.savedFile(), request.outputFile, response);
+  return response;
 }
 
 struct HttpTask::State {
   std::mutex mutex;
   bool cancelled = false;  // under mutex: decides whether anything more is posted to the loop
+  // Under mutex: the file holding the whole body while the end waits on the loop; it takes the
+  // output file's name as the end is told, and a cancel before then removes it.
+  std::string savedFile;
   std::atomic<bool> stop{false};
   std::atomic<bool> running{true};
   // The bytes written to the output file, and whether a report of them waits on the loop.
@@ -208,6 +234,28 @@ struct HttpTask::State {
     loop->post([self, work = std::move(work)] {
       if (self->stop.load()) return;
       work(*self);
+    });
+  }
+
+  // Posts the end of the exchange: the saved file (if any) takes the output file's name on the
+  // loop, just before the finished callback, unless the task is cancelled first.
+  void deliverEnd(HttpResponse response, const std::string& saved, const std::string& outputFile,
+                  const std::shared_ptr<State>& self) {
+    std::lock_guard<std::mutex> g(mutex);
+    if (cancelled) {
+      if (!saved.empty()) unlink(saved.c_str());
+      return;
+    }
+    savedFile = saved;
+    loop->post([self, response = std::move(response), outputFile]() mutable {
+      {
+        std::lock_guard<std::mutex> g(self->mutex);
+        if (self->cancelled) return;  // the cancel removed the saved file
+        moveIntoPlace(self->savedFile, outputFile, response);
+        self->savedFile.clear();
+      }
+      self->running = false;
+      if (self->callbacks.finished) self->callbacks.finished(response);
     });
   }
 };
@@ -250,12 +298,7 @@ std::unique_ptr<HttpTask> HttpTask::start(HttpRequest request, Callbacks callbac
         },
         std::move(onData), std::move(onWritten), [state] { return state->stop.load(); });
     HttpResponse response = runRequest(request, sink);
-    state->deliver(
-        [response = std::move(response)](State& s) {
-          s.running = false;
-          if (s.callbacks.finished) s.callbacks.finished(response);
-        },
-        state);
+    state->deliverEnd(std::move(response), sink.savedFile(), request.outputFile, state);
   });
   return task;
 }
@@ -265,6 +308,11 @@ void HttpTask::cancel() {
   state_->cancelled = true;
   state_->stop = true;
   state_->running = false;
+  // A whole body whose end is not yet told: the user who cancelled gets no file.
+  if (!state_->savedFile.empty()) {
+    unlink(state_->savedFile.c_str());
+    state_->savedFile.clear();
+  }
 }
 
 bool HttpTask::running() const {

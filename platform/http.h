@@ -48,7 +48,8 @@ struct HttpRequest {
   bool failOnErrorStatus = false;
   // When set, the body is written to this file instead of kept in memory: to a temporary file
   // beside it (with the announced length reserved on the disk at once), flushed to the disk and
-  // renamed over it when the exchange completed (whatever its status), removed otherwise.
+  // renamed over it when the exchange completed (whatever its status), removed otherwise. An
+  // HttpTask renames it only as its finished callback is delivered.
   std::string outputFile;
 };
 
@@ -105,7 +106,9 @@ HttpResponse httpPerform(const HttpRequest& request);
 // (the bytes written so far; pieces written while the loop was busy are told once), finished
 // last. Cancelling, or destroying the task, stops the exchange;
 // once cancel() has returned no callback runs and the loop is no longer touched, so the task
-// must be cancelled or destroyed before the loop's thread ends.
+// must be cancelled or destroyed before the loop's thread ends. A body going to outputFile takes
+// that file's name on the loop just before finished runs: a task cancelled before then, even
+// with the whole body on the disk, leaves no file and an older one as it was.
 class HttpTask {
  public:
   struct Callbacks {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "devices/device/device_keys.h"
 #include "foundation/clock.h"
 #include "foundation/files.h"
+#include "foundation/notification_center.h"
 #include "foundation/plist.h"
 #include "foundation/test_folder.h"
 #include "platform/fake/fake_system.h"
@@ -17,15 +19,35 @@
 namespace vt {
 namespace {
 
-// Fake time that still gives real exchanges on loopback a real moment to hand their answers over
-// before a wait jumps to its end.
-class PatientClock : public FakeClock {
+// Fake time that stands still while the server exchange runs: a wait ends by time only once the
+// client has told the exchange's end (its answer or its failure), however long the real exchange
+// on loopback takes. An exchange that tells no end within kLongestExchange fails the test.
+class ExchangeClock : public FakeClock {
  public:
+  static constexpr auto kLongestExchange = std::chrono::seconds(30);
+
+  ExchangeClock() {
+    for (const char* name :
+         {kVTClientFirmUpdateDidFinishDLNotofication, kVTClientFirmUpdateDidFailDLNotofication,
+          kVTClientFirmUpdateDidFailConnectionNotification,
+          kVTClientFirmUpdateServerErrConnectionNotofication}) {
+      NotificationCenter::defaultCenter().addObserver(
+          this, name, [this](const Notification&) { ended_ = true; });
+    }
+  }
+  ~ExchangeClock() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
   bool waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                  TimePoint deadline, const std::function<bool()>& ready) override {
-    if (cv.wait_for(lock, std::chrono::milliseconds(250), ready)) return true;
+    if (!ended_ && !cv.wait_for(lock, kLongestExchange, ready)) {
+      ADD_FAILURE() << "the exchange told no end within " << kLongestExchange.count() << " s";
+      ended_ = true;
+    }
     return FakeClock::waitUntil(cv, lock, deadline, ready);
   }
+
+ private:
+  std::atomic<bool> ended_{false};
 };
 
 std::string responseWith(const std::string& models) {
@@ -108,7 +130,7 @@ class FirmUpdateCheck : public ::testing::Test {
 };
 
 TEST_F(FirmUpdateCheck, GetThenPostOfTheRequestDocument) {
-  PatientClock clock;
+  ExchangeClock clock;
   VTFirmUpdateCheckController controller(settingsFor("/notice"));
   const VTInfoFirmUpdate* info = controller.getNewFirmwareInfo(request);
   ASSERT_NE(info, nullptr);
@@ -144,7 +166,7 @@ TEST_F(FirmUpdateCheck, GetThenPostOfTheRequestDocument) {
 }
 
 TEST_F(FirmUpdateCheck, TheRedirectedGetMovesThePost) {
-  PatientClock clock;
+  ExchangeClock clock;
   VTFirmUpdateCheckController controller(settingsFor("/moved"));
   EXPECT_NE(controller.getNewFirmwareInfo(request), nullptr);
   EXPECT_EQ(requestLines(),
@@ -185,7 +207,7 @@ TEST_F(FirmUpdateCheck, ResponsesAndTheAddressOffered) {
   };
   ASSERT_TRUE(writePlistAtomically(dir.path("dummyFirmInfo.plist"), request));
   for (const auto& c : cases) {
-    PatientClock clock;
+    ExchangeClock clock;
     setAnswer(c.response);
     Dict settings = settingsFor("/notice");
     settings.set(kVTFirmUpdateToolHosts, c.toolHosts);
@@ -225,7 +247,7 @@ TEST_F(FirmUpdateCheck, FailuresGiveNoAnswer) {
        {"GET /broken", "POST /broken"}},
   };
   for (const auto& c : cases) {
-    PatientClock clock;
+    ExchangeClock clock;
     std::size_t before = server.requests().size();
     Dict settings{{kVTFirmUpdateCheckControllerServerURL, c.serverURL}};
     VTFirmUpdateCheckController controller(settings);
@@ -238,7 +260,7 @@ TEST_F(FirmUpdateCheck, FailuresGiveNoAnswer) {
 }
 
 TEST_F(FirmUpdateCheck, AResponseThatDoesNotParseEndsByTime) {
-  PatientClock clock;
+  ExchangeClock clock;
   setAnswer("<html><body>Server Error");
   VTFirmUpdateCheckController controller(settingsFor("/notice"));
   EXPECT_EQ(controller.getNewFirmwareInfo(request), nullptr);
@@ -261,7 +283,7 @@ TEST_F(FirmUpdateCheck, AServerSlowerThanFourSecondsGivesNoAddress) {
 }
 
 TEST_F(FirmUpdateCheck, TheTestServerSettingRedirectsTheQuery) {
-  PatientClock clock;
+  ExchangeClock clock;
   server.server().Get(kVTFirmUpdateTestServerPath,
                       [](const httplib::Request&, httplib::Response&) {});
   server.server().Post(kVTFirmUpdateTestServerPath,
@@ -283,7 +305,7 @@ TEST_F(FirmUpdateCheck, TheDummyRequestFileKeepsTheMachineOutOfIt) {
   usb.attach(printer);
   Dict device{{kVTDeviceIsUSB, true}, {kVTDeviceDeviceURI, "usb://Acme/XJ%20100?serial=0A1B"}};
   ASSERT_TRUE(writePlistAtomically(dir.path("dummyFirmInfo.plist"), request));
-  PatientClock clock;
+  ExchangeClock clock;
   VTFirmUpdateCheckController controller(settingsFor("/notice"));
   EXPECT_EQ(controller.getNewFirmUpdateToolPath(device), kTool);
   EXPECT_EQ(printer->written(), "");

@@ -2,7 +2,8 @@
 // VTURLDownload fetches one address (GET, no cache, 60 s time-out) on the main thread's run loop
 // straight into a file, so the disk bounds it and not the memory, and tells its delegate about
 // progress, success with the file, or failure. The file takes its name only once the whole body
-// is on the disk; until then, and after a failure, an older file of that name stays as it was.
+// is on the disk, as the success is told; until then, after a failure, and after a cancel that
+// comes before the success is told, an older file of that name stays as it was.
 // A response with an HTTP status of 400 or more is a failure: its body is not the file asked for.
 
 #include <cstdint>

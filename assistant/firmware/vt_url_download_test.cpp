@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "assistant/firmware/testing/small_disk.h"
 #include "foundation/files.h"
@@ -17,7 +18,10 @@ namespace {
 
 class Recorder : public VTURLDownloadDelegate {
  public:
-  void updateProgress(float percentage) override { progress.push_back(percentage); }
+  void updateProgress(float percentage) override {
+    progress.push_back(percentage);
+    if (onProgress) onProgress();
+  }
   void didDownloadSuccess(const std::string& path, const std::optional<Value>& state) override {
     ++successes;
     filePath = path;
@@ -35,6 +39,7 @@ class Recorder : public VTURLDownloadDelegate {
   std::string filePath;
   VTURLDownloadError error;
   std::optional<Value> userState = Value("unset");
+  std::function<void()> onProgress;  // after each progress report
 };
 
 // The names in a folder.
@@ -183,17 +188,71 @@ TEST_F(URLDownload, StartingAgainDropsTheFirstRequest) {
   EXPECT_EQ(download.totalBytes(), static_cast<std::int64_t>(image.size()));
 }
 
+// The user cancels at once, halfway through the body, or once every byte is in but before the
+// end is told. The server sends its answer up to that moment and holds the rest until the
+// cancel: nothing more is told, no file is left, and an older tool stays as it was.
 TEST_F(URLDownload, CancelledDownloadReportsNothing) {
-  VTURLDownload download(server.url("/tool/FWUpdate.dmg"), saved);
-  download.setDelegate(&recorder);
-  download.startDownloadWithuserState();
-  EXPECT_TRUE(download.isDownloading());
-  download.cacelDownload();
-  EXPECT_FALSE(download.isDownloading());
-  RunLoop::main().runFor(Duration::zero());
-  EXPECT_EQ(recorder.successes + recorder.failures, 0);
-  EXPECT_TRUE(recorder.progress.empty());
-  EXPECT_EQ(entries(folder.root()), std::vector<std::string>{});
+  struct Case {
+    const char* name;
+    std::size_t cancelAt;  // the bytes told when the user cancels; the server holds the rest
+    bool olderTool;        // an older tool of that name is in the folder
+  } cases[] = {
+      {"at once", 0, false},
+      {"halfway through the body", image.size() / 2, false},
+      {"with the whole body in, before the end is told", image.size(), false},
+      {"the same over an older tool", image.size(), true},
+  };
+  for (const auto& c : cases) {
+    TestFolder here;
+    std::string path = here.path("FWUpdate.dmg");
+    if (c.olderTool) {
+      ASSERT_TRUE(writeFileAtomically(path, "an older tool"));
+    }
+    LoopbackHttpServer held;
+    held.server().Get("/FWUpdate.dmg", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(image.size(), "application/octet-stream",
+                               [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == c.cancelAt) held.hold();
+                                 std::size_t end = offset < c.cancelAt ? c.cancelAt : image.size();
+                                 return sink.write(image.data() + offset,
+                                                   std::min<std::size_t>(65536, end - offset));
+                               });
+    });
+    recorder = Recorder();
+    VTURLDownload download(held.url("/FWUpdate.dmg"), path);
+    bool cancelled = false;
+    std::size_t toldBeforeTheCancel = 0;
+    auto cancel = [&] {
+      download.cacelDownload();
+      cancelled = true;
+      toldBeforeTheCancel = recorder.progress.size();
+      held.release();
+    };
+    recorder.onProgress = [&] {
+      if (cancelled || download.receivedBytes() < c.cancelAt) return;
+      cancel();
+      RunLoop::main().stop();
+    };
+    download.setDelegate(&recorder);
+    download.startDownloadWithuserState();
+    EXPECT_TRUE(download.isDownloading()) << c.name;
+    if (c.cancelAt == 0) {
+      cancel();
+    } else {
+      RunLoop::main().runFor(std::chrono::seconds(30));
+    }
+    RunLoop::main().runFor(Duration::zero());  // whatever else reached the loop
+    ASSERT_TRUE(cancelled) << c.name;
+    EXPECT_FALSE(download.isDownloading()) << c.name;
+    EXPECT_EQ(recorder.successes + recorder.failures, 0) << c.name;
+    EXPECT_EQ(recorder.progress.size(), toldBeforeTheCancel) << c.name;
+    if (c.olderTool) {
+      EXPECT_EQ(entries(here.root()), std::vector<std::string>{"FWUpdate.dmg"}) << c.name;
+      EXPECT_TRUE(readFile(path) == "an older tool") << c.name;
+    } else {
+      EXPECT_EQ(entries(here.root()), std::vector<std::string>{}) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "foundation/files.h"
@@ -270,6 +272,45 @@ TEST_F(HttpClient, CancelledTaskCallsNothingMore) {
   task.reset();                                 // the worker has ended
   RunLoop::current().runFor(Duration::zero());  // runs whatever reached the loop
   EXPECT_FALSE(called);
+}
+
+// A body saved by a task takes the file's name as the end is told, already there when finished
+// runs. A cancel once every byte is on the disk, before the end is told, keeps the older file.
+TEST_F(HttpClient, ATaskSavesItsFileAsTheEndIsToldAndACancelBeforeThenKeepsTheOlderOne) {
+  for (bool cancelled : {false, true}) {
+    TestFolder dir;
+    std::string path = dir.path("saved.bin");
+    ASSERT_TRUE(writeFileAtomically(path, "old content"));
+    HttpRequest r = get("/hello");
+    r.outputFile = path;
+    bool finished = false;
+    std::optional<std::string> savedAtTheEnd;
+    std::unique_ptr<HttpTask> task;
+    task = HttpTask::start(r, {nullptr, nullptr,
+                               [&](const HttpResponse& response) {
+                                 finished = true;
+                                 EXPECT_TRUE(response.completed) << response.error;
+                                 savedAtTheEnd = readFile(path);
+                                 RunLoop::current().stop();
+                               },
+                               [&](std::uint64_t written) {
+                                 if (!cancelled || written < 11) return;
+                                 task->cancel();
+                                 RunLoop::current().stop();
+                               }});
+    RunLoop::current().runFor(std::chrono::seconds(20));
+    task.reset();                                 // the worker has ended
+    RunLoop::current().runFor(Duration::zero());  // runs whatever reached the loop
+    EXPECT_EQ(finished, !cancelled) << cancelled;
+    if (!cancelled) {
+      EXPECT_EQ(savedAtTheEnd, "hello world");
+    }
+    EXPECT_EQ(readFile(path).value_or(""), cancelled ? "old content" : "hello world") << cancelled;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.root()))
+      ++files;
+    EXPECT_EQ(files, 1u) << cancelled;
+  }
 }
 
 }  // namespace
