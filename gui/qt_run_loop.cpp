@@ -1,42 +1,55 @@
 #include "gui/qt_run_loop.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace vt::gui {
 namespace {
 // The longest a runFor waits without looking at Qt's own events (window system, painting).
 constexpr Duration kSlice = std::chrono::milliseconds(10);
-const auto kWakeEvent = static_cast<QEvent::Type>(QEvent::User);
 }  // namespace
 
-QtRunLoop::QtRunLoop() {
+QtRunLoop::QtRunLoop()
+    : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      wakeNotifier_(wakeFd_, QSocketNotifier::Read) {
   qtTimer_.setSingleShot(true);
   qtTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&qtTimer_, &QTimer::timeout, &receiver_, [this] {
+  QObject::connect(&qtTimer_, &QTimer::timeout, &context_, [this] {
     runDueTimers();
     armQtTimer();
   });
+  QObject::connect(&wakeNotifier_, &QSocketNotifier::activated, &context_, [this] { woken(); });
 }
 
 QtRunLoop::~QtRunLoop() {
   qtTimer_.stop();
+  wakeNotifier_.setEnabled(false);
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 void QtRunLoop::wakeGuiThread() {
-  QCoreApplication::postEvent(&receiver_, new QEvent(kWakeEvent));
+  const std::uint64_t one = 1;
+  // A full counter (never reached) or a closed descriptor leaves the wake-ups already pending.
+  (void)!write(wakeFd_, &one, sizeof one);
 }
 
-bool QtRunLoop::Receiver::event(QEvent* e) {
-  // Only the loop sends to its receiver: a wake-up, or the queued call of stop(). The event is
-  // not looked at, so nothing the posting thread made is read here but through the lock.
-  bool handled = QObject::event(e);
-  loop_.runPostedTasks();
-  loop_.armQtTimer();
-  return handled;
+void QtRunLoop::woken() {
+  std::uint64_t count = 0;
+  (void)!read(wakeFd_, &count, sizeof count);
+  runPostedTasks();
+  {
+    std::lock_guard<std::mutex> g(runningMutex_);
+    for (QEventLoop* loop : stopping_)
+      if (std::find(running_.begin(), running_.end(), loop) != running_.end()) loop->quit();
+    stopping_.clear();
+  }
+  armQtTimer();
 }
 
 void QtRunLoop::post(Task task) {
@@ -123,9 +136,9 @@ void QtRunLoop::stop() {
     work_.requestStop();
     return;
   }
-  QEventLoop* loop = running_.back();
-  QMetaObject::invokeMethod(
-      &receiver_, [loop] { loop->quit(); }, Qt::QueuedConnection);
+  // The innermost loop ends on the GUI thread, once it is woken.
+  stopping_.push_back(running_.back());
+  wakeGuiThread();
 }
 
 }  // namespace vt::gui

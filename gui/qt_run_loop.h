@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <mutex>
 #include <vector>
@@ -39,23 +40,21 @@ class QtRunLoop : public RunLoop {
   void armQtTimer();
   void wakeGuiThread();
 
-  // Qt's receiver of the loop's own events. A wake-up is a bare event that carries nothing of
-  // the posting thread and is never read: the tasks are handed over through RunLoopWork's lock
-  // alone, which ThreadSanitizer sees (it cannot see Qt's event queue).
-  class Receiver : public QObject {
-   public:
-    explicit Receiver(QtRunLoop& loop) : loop_(loop) {}
-    bool event(QEvent* e) override;
+  // On the GUI thread, when woken: runs the posted tasks and ends the event loops stop() asked to.
+  void woken();
 
-   private:
-    QtRunLoop& loop_;
-  };
-
-  Receiver receiver_{*this};
+  // Other threads wake the GUI thread through an eventfd that a socket notifier of the GUI
+  // thread watches, so nothing made on another thread passes through Qt's event queue (which
+  // ThreadSanitizer cannot see, and which every application event filter reads): the tasks are
+  // handed over through RunLoopWork's lock alone.
+  QObject context_;
   QTimer qtTimer_;
   RunLoopWork work_;
+  int wakeFd_;
+  QSocketNotifier wakeNotifier_;
   std::mutex runningMutex_;
-  std::vector<QEventLoop*> running_;
+  std::vector<QEventLoop*> running_;   // under runningMutex_, innermost last
+  std::vector<QEventLoop*> stopping_;  // under runningMutex_: the loops stop() asked to end
 };
 
 }  // namespace vt::gui
