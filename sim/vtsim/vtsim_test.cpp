@@ -200,24 +200,32 @@ TEST(Vtsim, ServesABoundedNumberOfConnectionsAndHoldsOnlyTheBytesThatArrived) {
   TestFolder folder;
   Vtsim vtsim(folder);
   ASSERT_TRUE(vtsim.ready());
+  // Idle after a first answer, so that whatever starts with it (and a sanitizer's own threads)
+  // is counted in.
+  ASSERT_TRUE(vtsim.answersAgain());
   const long idleThreads = statusNumber(*vtsim.pid, "Threads");  // its HTTP servers' included
+  const long idleResidentKiB = statusNumber(*vtsim.pid, "VmRSS");
   ASSERT_GT(idleThreads, 0);
+  ASSERT_GT(idleResidentKiB, 0);
   // Clients that each announce the longest frame and send only a little of it, then wait:
-  // more than it serves at once, as many more as its listening queue holds.
+  // half as many again as it serves at once, the rest in its listening queue.
   const std::string start = std::string("\x00\x40\x00\x00", 4) + std::string(1024, ' ');
   std::vector<int> clients;
-  for (int k = 0; k < platform::simulator::kMaxServedConnections + 16; ++k) {
+  for (int k = 0; k < platform::simulator::kMaxServedConnections * 3 / 2; ++k) {
     int fd = vtsim.connectRaw();
     (void)::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
     clients.push_back(fd);
   }
   clock().sleepFor(std::chrono::milliseconds(200));
+  // A thread for each served connection, and a few that come and go (a sanitizer's own): far
+  // fewer than a thread for each client.
   EXPECT_LE(statusNumber(*vtsim.pid, "Threads"),
-            idleThreads + platform::simulator::kMaxServedConnections);
-  // Reserved by the announced sizes, the served connections alone would hold 256 MiB.
+            idleThreads + platform::simulator::kMaxServedConnections + 8);
+  // Reserved by the announced sizes, the served connections alone would hold 256 MiB more; what
+  // arrived is a few KiB each, beside a thread's stack (larger under a sanitizer).
   long residentKiB = statusNumber(*vtsim.pid, "VmRSS");
   EXPECT_GT(residentKiB, 0);
-  EXPECT_LT(residentKiB, 64 * 1024);
+  EXPECT_LT(residentKiB - idleResidentKiB, 128 * 1024);
   for (int fd : clients) ::close(fd);
   EXPECT_TRUE(vtsim.answersAgain());
   std::string output;
