@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/split.h"
@@ -89,7 +90,8 @@ std::int32_t TAVOSetupMachine::getWlanReportCodeCommand(bool* answered) {
   if (!answer) return kSettingUnreachable;
   std::vector<std::string_view> pieces = splitText(*answer, "\"");
   if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
-  std::string_view code = pieces[1].substr(7);  // after "459619:"
+  // after the object and its colon
+  std::string_view code = pieces[1].substr(std::string_view(kReportCodeObject).size() + 1);
   if (code.empty()) return kSettingUnreachable;
   return static_cast<std::int32_t>(leadingInteger(code));
 }

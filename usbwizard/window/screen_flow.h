@@ -14,8 +14,8 @@ namespace vt {
 
 // What the screens know when Next is pressed, as far as the next screen depends on it.
 struct TAVOFlowFacts {
-  std::int64_t securityClass = 0;      // "458853.*" of the chosen network
-  std::int64_t networkEncryption = 0;  // "458854.*" of the chosen network
+  std::int64_t securityClass = 0;      // the security column of the chosen network
+  std::int64_t networkEncryption = 0;  // the encrypted column of the chosen network
   bool enterpriseSupport = false;      // the machine supports an enterprise method
   std::int32_t authentication = 0;     // the method chosen on "TAVO303"
   bool useComputerSettings = false;    // the first row of "TAVO202"

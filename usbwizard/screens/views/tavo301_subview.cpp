@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <string>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/notification_center.h"
 #include "usbwizard/model/setting_info.h"
 #include "usbwizard/screens/views/screen_page.h"
@@ -155,7 +156,7 @@ void TAVO301Subview::reloadTable() {
 
 bool TAVO301Subview::readyToNextWindow() {
   if (!mList.needsUnencryptedConfirmation()) return true;
-  const QString name = QString::fromStdString(mList.chosenNetwork()->text("458848.*"));
+  const QString name = QString::fromStdString(mList.chosenNetwork()->text(kNetworkSSIDColumn));
   return window().runDialog(TAVODialog::Unencrypted9902, 0, name) == TAVODialogOutcome::Proceed;
 }
 
