@@ -7,6 +7,7 @@
 #include "usbwizard/model/method_codes.h"
 #include "usbwizard/model/translate.h"
 #include "usbwizard/screens/key_checks.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 namespace {
@@ -154,7 +155,7 @@ std::string_view TAVONetworkList::nextWinCode(const TAVOSettingInfo& settings) c
     facts.networkEncryption = number(*chosen, kNetworkEncryptedColumn);
   }
   facts.enterpriseSupport = TAVOIsEnterpriseSupport(settings.deviceInfo);
-  return *TAVONextWinCode("TAVO301", facts);
+  return *TAVONextWinCode(kTAVONetworkListScreen, facts);
 }
 
 void TAVONetworkList::moveToSSIDInputView(TAVOSettingInfo& settings) {

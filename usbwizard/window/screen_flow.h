@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "usbwizard/window/exit_status.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
@@ -29,7 +30,7 @@ class TAVOScreenFlow {
  public:
   // The first screen: the welcome screen with "-title", else the network list.
   static std::string_view defaultWindowCode(bool welcome) {
-    return welcome ? "TAVO101" : "TAVO301";
+    return welcome ? kTAVOWelcomeScreen : kTAVONetworkListScreen;
   }
 
   // Goes forward to a screen: appends it to the history. Returning from the address screen

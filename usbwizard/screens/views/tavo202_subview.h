@@ -7,13 +7,14 @@
 
 #include "usbwizard/screens/views/setting_request.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO202Subview : public TAVOWidgetSubview {
  public:
   explicit TAVO202Subview(TAVOWindowAccess& window)
-      : TAVOWidgetSubview("TAVO202", window), mRequest(*this, window) {}
+      : TAVOWidgetSubview(kTAVOComputerSettingsScreen, window), mRequest(*this, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

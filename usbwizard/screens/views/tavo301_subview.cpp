@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "usbwizard/model/setting_info.h"
 #include "usbwizard/screens/views/screen_page.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 namespace {
@@ -132,7 +133,7 @@ void TAVO301Subview::updateWirelessNetworkList(const Array* list) {
   setNextEnabled(out.nextEnabled);
   mAdvanced->setEnabled(out.advancedEnabled);
   window().closeProgress();
-  if (out.showComputerSettings) window().showScreen("TAVO202");
+  if (out.showComputerSettings) window().showScreen(kTAVOComputerSettingsScreen);
 }
 
 void TAVO301Subview::reloadTable() {
@@ -172,7 +173,7 @@ std::optional<std::string> TAVO301Subview::nextWinCode() {
 void TAVO301Subview::moveToSSIDInputView() {
   TAVONetworkList::moveToSSIDInputView(window().settingInfo());
   window().focusNextButton();
-  window().showScreen("TAVO306");
+  window().showScreen(kTAVONetworkNameScreen);
 }
 
 }  // namespace vt

@@ -7,12 +7,13 @@
 
 #include "usbwizard/screens/network_list.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO301Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO301Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO301", window) {}
+  explicit TAVO301Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVONetworkListScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

@@ -4,12 +4,13 @@
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO302Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO302Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO302", window) {}
+  explicit TAVO302Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVONetworkKeyScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

@@ -7,12 +7,13 @@
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO303Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO303Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO303", window) {}
+  explicit TAVO303Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOAuthenticationScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

@@ -8,12 +8,13 @@
 #include "usbwizard/screens/certificates.h"
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO304Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO304Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO304", window) {}
+  explicit TAVO304Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOCertificatesScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

@@ -6,12 +6,13 @@
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO305Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO305Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO305", window) {}
+  explicit TAVO305Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOUserPasswordScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

@@ -3,12 +3,13 @@
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO306Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO306Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO306", window) {}
+  explicit TAVO306Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVONetworkNameScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

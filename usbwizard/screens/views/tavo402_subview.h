@@ -9,12 +9,13 @@
 
 #include "usbwizard/screens/address.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO402Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO402Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO402", window) {}
+  explicit TAVO402Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOAddressScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

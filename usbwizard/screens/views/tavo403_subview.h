@@ -5,12 +5,13 @@
 #include <QLabel>
 
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO403Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO403Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO403", window) {}
+  explicit TAVO403Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOFailureScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }
