@@ -52,9 +52,9 @@ std::optional<std::vector<std::string>> WirelessDialect::answer(const std::strin
   if (!hasWirelessOption) return std::nullopt;
   if (line == "@PJL INFO AVAILABLEWLAN") return scanAnswer();
   if (line == "@PJL INQUIRE OBJVTNET") {
-    std::string value = selected_ == kReportCodeObject   ? std::to_string(jobFailed_ ? reportCode : 0)
+    std::string value = selected_ == kReportCodeObject ? std::to_string(jobFailed_ ? reportCode : 0)
                         : selected_ == kSettingProgressObject ? std::to_string(progress_)
-                                                : std::string();
+                                                              : std::string();
     if (selected_ == kSettingProgressObject && pollsLeft_ > 0 && --pollsLeft_ == 0) {
       progress_ = jobFailed_ ? 2 : 1;
       value = std::to_string(progress_);
@@ -92,13 +92,14 @@ bool WirelessDialect::jobIsValid() {
     return false;
   };
   if (!oneOf(kAuthenticationObject, {"1", "2", "3", "7", "12", "13", "15", "16", "17"}) ||
-      !oneOf(kEncryptionObject, {"1", "2", "3", "4", "5", "8"}) || !oneOf(kCommModeObject, {"1", "2"}) ||
-      !oneOf(kSettingEndObject, {"1", "12"}))
+      !oneOf(kEncryptionObject, {"1", "2", "3", "4", "5", "8"}) ||
+      !oneOf(kCommModeObject, {"1", "2"}) || !oneOf(kSettingEndObject, {"1", "12"}))
     return false;
   if (job_[kEncryptionObject] != "2") return true;
   // WEP: key 1 in use, of the size and form its rows name; its value carries two hexadecimal
   // digits a byte in either form.
-  if (!oneOf(kWEPKeyInUseObject, {"1"}) || !oneOf(kWEPKey1SizeObject, {"1", "2"}) || !oneOf(kWEPKey1TypeObject, {"1", "2"}))
+  if (!oneOf(kWEPKeyInUseObject, {"1"}) || !oneOf(kWEPKey1SizeObject, {"1", "2"}) ||
+      !oneOf(kWEPKey1TypeObject, {"1", "2"}))
     return false;
   std::string digits = job_[kWEPKey1Object];
   std::erase(digits, '-');

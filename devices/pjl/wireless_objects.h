@@ -11,19 +11,19 @@ namespace vt {
 inline constexpr char kWirelessScanStartObject[] = "458845";
 
 // The capability record of the scan answer (its LDEV/VDEV lines).
-inline constexpr char kWirelessModesObject[] = "458842";             // configuration modes
-inline constexpr char kWirelessChannelsObject[] = "458843";          // such as 1;3;4-8;11;12
-inline constexpr char kCACertificateCountObject[] = "459333";        // CA certificates
-inline constexpr char kDeviceCertificateCountObject[] = "459329";    // client certificates
-inline constexpr char kWirelessMACAddressObject[] = "458971.2";      // written back unchanged
+inline constexpr char kWirelessModesObject[] = "458842";           // configuration modes
+inline constexpr char kWirelessChannelsObject[] = "458843";        // such as 1;3;4-8;11;12
+inline constexpr char kCACertificateCountObject[] = "459333";      // CA certificates
+inline constexpr char kDeviceCertificateCountObject[] = "459329";  // client certificates
+inline constexpr char kWirelessMACAddressObject[] = "458971.2";    // written back unchanged
 
 // The columns of a network row (LAP/VAP lines).
 inline constexpr char kNetworkSSIDColumn[] = "458848.*";
-inline constexpr char kNetworkCommModeColumn[] = "458850.*";        // 1 access point, 2 ad hoc
+inline constexpr char kNetworkCommModeColumn[] = "458850.*";  // 1 access point, 2 ad hoc
 inline constexpr char kNetworkChannelColumn[] = "458851.*";
 inline constexpr char kNetworkSignalColumn[] = "458852.*";
-inline constexpr char kNetworkSecurityColumn[] = "458853.*";        // 1 none, 2 personal, 3 enterprise
-inline constexpr char kNetworkEncryptedColumn[] = "458854.*";       // 1 none, 2 encrypted
+inline constexpr char kNetworkSecurityColumn[] = "458853.*";   // 1 none, 2 personal, 3 enterprise
+inline constexpr char kNetworkEncryptedColumn[] = "458854.*";  // 1 none, 2 encrypted
 inline constexpr char kNetworkAuthenticationColumn[] = "459713.*";  // method code
 inline constexpr char kNetworkEncryptionColumn[] = "459714.*";      // method code
 inline constexpr char kNetworkStandardColumn[] = "459884.*";

@@ -14,7 +14,7 @@ struct TAVODeviceInfo {
   std::string supportChannel;             // kWirelessChannelsObject, such as 1;3;4-8;11;12
   std::string supportAuth;                // "Auth", hexadecimal bit mask: bit n-1 for method code n
   std::string supportWLanMode;            // kWirelessModesObject
-  std::string macAddress;                 // kWirelessMACAddressObject, written back unchanged with the settings
+  std::string macAddress;                 // kWirelessMACAddressObject, written back unchanged
   std::vector<std::string> clientIndexs;  // kCertificateIndexColumn of each client certificate
   std::vector<std::string> clientNames;   // kCertificateNameColumn, hex text of UTF-8
   std::int64_t CACerNum = 0;              // kCACertificateCountObject

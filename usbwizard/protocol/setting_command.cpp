@@ -42,7 +42,8 @@ bool usesWEP(const TAVOUserSettings& u) {
          u.authentication == kTAVOAuthSharedKey;
 }
 
-constexpr std::array<std::string_view, 3> kHeldBack = {kPreSharedKeyObject, kServerIDObject, kUserIDObject};
+constexpr std::array<std::string_view, 3> kHeldBack = {kPreSharedKeyObject, kServerIDObject,
+                                                       kUserIDObject};
 
 }  // namespace
 
@@ -66,7 +67,7 @@ std::vector<TAVOSettingEntry> TAVOSetupMachine::settingInfoToArray(const TAVOSet
     e.emplace_back(kWEPKey1SizeObject, decimal(u.wepKeySize));
     e.emplace_back(kWEPKey1TypeObject, decimal(u.wepKeyType));
     e.emplace_back(kWEPKey1Object, u.wepKeyType == 1 ? TAVOTranslate::dividingString(u.networkKey)
-                                                 : hexText(u.networkKey));
+                                                     : hexText(u.networkKey));
   } else if (auth == 3 || auth == 12) {
     addLongHexText(e, kPreSharedKeyObject, u.networkKey);
   } else if (auth == 7) {

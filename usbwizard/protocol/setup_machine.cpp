@@ -89,9 +89,10 @@ std::int32_t TAVOSetupMachine::getWlanReportCodeCommand(bool* answered) {
   if (answered) *answered = answer.has_value();
   if (!answer) return kSettingUnreachable;
   std::vector<std::string_view> pieces = splitText(*answer, "\"");
-  if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
-  // after the object and its colon
-  std::string_view code = pieces[1].substr(std::string_view(kReportCodeObject).size() + 1);
+  // The code follows the object and its colon.
+  const std::size_t codeAt = std::string_view(kReportCodeObject).size() + 1;
+  if (pieces.size() < 2 || pieces[1].size() < codeAt) return kReportCodeUnreadable;
+  std::string_view code = pieces[1].substr(codeAt);
   if (code.empty()) return kSettingUnreachable;
   return static_cast<std::int32_t>(leadingInteger(code));
 }

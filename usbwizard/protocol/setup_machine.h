@@ -55,8 +55,8 @@ class TAVOSetupMachine {
   void switchWirelessToWired();
 
   // The scan answer's payload parsed into the network list; none for an access-point header
-  // without the authentication and encryption columns, or for a line that is not UTF-8 other than an access
-  // point's, which is left out (its name is not text).
+  // without the authentication and encryption columns, or for a line that is not UTF-8 other than
+  // an access point's, which is left out (its name is not text).
   static std::optional<Array> strResultToArrResult(std::string_view payload);
   // The payload without a last record that the end of the read cut short: the text after its
   // last CR LF, unless that is the answer's own end (nothing, or the form feed that closes it).

@@ -16,11 +16,10 @@ inline const std::string kTAVOScanStartCommand =
     std::string("@PJL DEFAULT OBJVTNET=\"") + kWirelessScanStartObject + ":31-3a\"\r\n";
 inline constexpr std::string_view kTAVOScanResultCommand = "@PJL INFO AVAILABLEWLAN\r\n";
 inline const std::string kTAVOSettingProgressCommand = std::string("@PJL DEFAULT OBJVTNET=\"") +
-                                                      kSettingProgressObject +
-                                                      "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
-inline const std::string kTAVOReportCodeCommand = std::string("@PJL DEFAULT OBJVTNET=\"") +
-                                                 kReportCodeObject +
-                                                 "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+                                                       kSettingProgressObject +
+                                                       "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+inline const std::string kTAVOReportCodeCommand =
+    std::string("@PJL DEFAULT OBJVTNET=\"") + kReportCodeObject + "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
 inline const std::string kTAVOSwitchToWiredCommand =
     std::string("@PJL DEFAULT OBJVTNET=\"") + kWirelessInterfaceEnabledObject +
     ":0\"\r\n@PJL DEFAULT OBJVTNET=\"" + kWiredInterfaceEnabledObject + ":1\"\r\n";

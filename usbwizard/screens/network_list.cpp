@@ -57,7 +57,8 @@ TAVONetworkList::ScanOutcome TAVONetworkList::updateWirelessNetworkList(const Ar
   settings.deviceInfo = TAVODeviceInfo::fromNetworkList(*list);
   for (std::size_t i = 1; i < list->size(); ++i) {
     const Dict* record = (*list)[i].asDict();
-    if (!record || !record->contains("LAP") || record->text(kNetworkSSIDColumn) == "SETUP") continue;
+    if (!record || !record->contains("LAP") || record->text(kNetworkSSIDColumn) == "SETUP")
+      continue;
     if (std::find(mTableData.begin(), mTableData.end(), *record) != mTableData.end()) continue;
     mTableData.push_back(*record);
   }
@@ -122,7 +123,8 @@ const Dict* TAVONetworkList::chosenNetwork() const {
 
 bool TAVONetworkList::needsUnencryptedConfirmation() const {
   const Dict* chosen = chosenNetwork();
-  return chosen && chosen->contains(kNetworkEncryptedColumn) && number(*chosen, kNetworkEncryptedColumn) == 1;
+  return chosen && chosen->contains(kNetworkEncryptedColumn) &&
+         number(*chosen, kNetworkEncryptedColumn) == 1;
 }
 
 void TAVONetworkList::onShiftOut(TAVOSettingInfo& settings) const {

@@ -22,7 +22,8 @@ std::optional<std::string_view> TAVONextWinCode(std::string_view from, const TAV
   if (from == kTAVOUserPasswordScreen) return kTAVOConfirmationScreen;
   if (from == kTAVOConfirmationScreen) return kTAVOFailureScreen;
   if (from == kTAVOAddressScreen) return kTAVOConfirmationScreen;
-  if (from == kTAVOComputerSettingsScreen) return f.useComputerSettings ? kTAVOFailureScreen : kTAVONetworkListScreen;
+  if (from == kTAVOComputerSettingsScreen)
+    return f.useComputerSettings ? kTAVOFailureScreen : kTAVONetworkListScreen;
   if (from == kTAVOFailureScreen) return kTAVONetworkListScreen;
   return std::nullopt;
 }
@@ -46,7 +47,8 @@ TAVOScreenFlow::BackResult TAVOScreenFlow::decoratePreWindow() {
   if (n == 0) return {TAVOExitReason::BackFromNetworkList, mNowCode};
   if (mWinCodeHistory.back() == kTAVONetworkListScreen) {
     const bool exits = n < 2 || (n == 2 && mWinCodeHistory[0] != kTAVOWelcomeScreen) ||
-                       mWinCodeHistory[n - 2] == kTAVOComputerSettingsScreen || mWinCodeHistory[n - 2] == kTAVOFailureScreen;
+                       mWinCodeHistory[n - 2] == kTAVOComputerSettingsScreen ||
+                       mWinCodeHistory[n - 2] == kTAVOFailureScreen;
     if (exits) return {TAVOExitReason::BackFromNetworkList, mNowCode};
   }
   if (n < 2) return {std::nullopt, mNowCode};

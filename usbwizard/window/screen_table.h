@@ -27,9 +27,11 @@ inline constexpr TAVOScreenInfo kTAVOScreens[] = {
     {kTAVONetworkKeyScreen, "WS43000000", true, true, true, true, "/help_network_key.html"},
     {kTAVOAuthenticationScreen, "WS06000010", true, true, true, true, "/help_authentication.html"},
     {kTAVOCertificatesScreen, "WS44000010", true, true, true, true, "/help_certificate.html"},
-    {kTAVOUserPasswordScreen, "WS21000010", true, true, true, true, "/help_leap_authentication.html"},
+    {kTAVOUserPasswordScreen, "WS21000010", true, true, true, true,
+     "/help_leap_authentication.html"},
     {kTAVONetworkNameScreen, "WS05020010", true, true, true, false, "/help_network_name.html"},
-    {kTAVOConfirmationScreen, "WS07000010", true, true, true, true, "/help_settings_confirmation.html"},
+    {kTAVOConfirmationScreen, "WS07000010", true, true, true, true,
+     "/help_settings_confirmation.html"},
     {kTAVOAddressScreen, "WS04000010", true, true, true, true, "/help_ip_configuration.html"},
     {kTAVOFailureScreen, "WS46000010", false, true, true, false, ""},
 };

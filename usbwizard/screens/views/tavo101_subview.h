@@ -1,5 +1,5 @@
 #pragma once
-// "TAVO101", the welcome screen: the program's and the texts' versions.
+// kTAVOWelcomeScreen, the welcome screen: the program's and the texts' versions.
 
 #include "usbwizard/screens/views/widget_subview.h"
 #include "usbwizard/window/screen_codes.h"
@@ -8,7 +8,8 @@ namespace vt {
 
 class TAVO101Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO101Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOWelcomeScreen, window) {}
+  explicit TAVO101Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOWelcomeScreen, window) {}
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }
 
  protected:

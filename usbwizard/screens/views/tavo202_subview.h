@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO202": offers the computer's own wireless settings. The first row writes them into the
-// machine at once; the other goes to the network list.
+// kTAVOComputerSettingsScreen: offers the computer's own wireless settings. The first row writes
+// them into the machine at once; the other goes to the network list.
 
 #include <QLabel>
 #include <QRadioButton>

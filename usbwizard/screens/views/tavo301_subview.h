@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO301", the network list: the networks the machine sees, scanned through it; the way to a
-// name typed by hand; the computer's own settings offered when they are valid.
+// kTAVONetworkListScreen, the network list: the networks the machine sees, scanned through it; the
+// way to a name typed by hand; the computer's own settings offered when they are valid.
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,7 +13,8 @@ namespace vt {
 
 class TAVO301Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO301Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVONetworkListScreen, window) {}
+  explicit TAVO301Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVONetworkListScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

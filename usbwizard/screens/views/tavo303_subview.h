@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO303", the authentication method, its inner method, the encryption and, where they take
-// one, the key.
+// kTAVOAuthenticationScreen, the authentication method, its inner method, the encryption and, where
+// they take one, the key.
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +13,8 @@ namespace vt {
 
 class TAVO303Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO303Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOAuthenticationScreen, window) {}
+  explicit TAVO303Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOAuthenticationScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

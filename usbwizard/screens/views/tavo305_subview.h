@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO305", the user name and password of an enterprise method (the client-certificate method
-// takes no password).
+// kTAVOUserPasswordScreen, the user name and password of an enterprise method (the
+// client-certificate method takes no password).
 
 #include <QLabel>
 
@@ -12,7 +12,8 @@ namespace vt {
 
 class TAVO305Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO305Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOUserPasswordScreen, window) {}
+  explicit TAVO305Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOUserPasswordScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

@@ -1,5 +1,5 @@
 #pragma once
-// "TAVO306", the network name typed by hand (a network the machine did not list).
+// kTAVONetworkNameScreen, the network name typed by hand (a network the machine did not list).
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
@@ -9,7 +9,8 @@ namespace vt {
 
 class TAVO306Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO306Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVONetworkNameScreen, window) {}
+  explicit TAVO306Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVONetworkNameScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

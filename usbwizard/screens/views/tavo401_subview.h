@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO401", the confirmation: the settings about to be written, the way to the address
-// settings, and Next, which writes them into the machine.
+// kTAVOConfirmationScreen, the confirmation: the settings about to be written, the way to the
+// address settings, and Next, which writes them into the machine.
 
 #include <QGridLayout>
 #include <QWidget>

@@ -1,5 +1,5 @@
 #pragma once
-// "TAVO403", the failure screen: what the machine's report code means; Next returns to the
+// kTAVOFailureScreen, the failure screen: what the machine's report code means; Next returns to the
 // network list with the settings cleared.
 
 #include <QLabel>
@@ -11,7 +11,8 @@ namespace vt {
 
 class TAVO403Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO403Subview(TAVOWindowAccess& window) : TAVOWidgetSubview(kTAVOFailureScreen, window) {}
+  explicit TAVO403Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOFailureScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }
