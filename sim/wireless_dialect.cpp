@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "devices/pjl/wireless_objects.h"
 #include "sim/hex_text.h"
 
 namespace vt::sim {
@@ -13,7 +14,7 @@ constexpr std::string_view kDefault = "@PJL DEFAULT OBJVTNET=\"";
 
 bool isSecret(std::string_view object) {
   std::string_view base = object.substr(0, object.find('.'));
-  return base == "458889" || base == "458890" || base == "459378";
+  return base == kWEPKeyObject || base == kPreSharedKeyObject || base == kUserPasswordObject;
 }
 
 // A field of an answer line: "$" and "," escaped with "$".
@@ -51,10 +52,10 @@ std::optional<std::vector<std::string>> WirelessDialect::answer(const std::strin
   if (!hasWirelessOption) return std::nullopt;
   if (line == "@PJL INFO AVAILABLEWLAN") return scanAnswer();
   if (line == "@PJL INQUIRE OBJVTNET") {
-    std::string value = selected_ == "459619"   ? std::to_string(jobFailed_ ? reportCode : 0)
-                        : selected_ == "458867" ? std::to_string(progress_)
-                                                : std::string();
-    if (selected_ == "458867" && pollsLeft_ > 0 && --pollsLeft_ == 0) {
+    std::string value = selected_ == kReportCodeObject ? std::to_string(jobFailed_ ? reportCode : 0)
+                        : selected_ == kSettingProgressObject ? std::to_string(progress_)
+                                                              : std::string();
+    if (selected_ == kSettingProgressObject && pollsLeft_ > 0 && --pollsLeft_ == 0) {
       progress_ = jobFailed_ ? 2 : 1;
       value = std::to_string(progress_);
       applied_ = !jobFailed_;
@@ -69,16 +70,16 @@ std::optional<std::vector<std::string>> WirelessDialect::answer(const std::strin
     return std::nullopt;
   }
   writes_.push_back(*w);
-  if (object == "458845") {
+  if (object == kWirelessScanStartObject) {
     scanning_ = true;
     scanReads_ = 0;
     listSent_ = false;
-  } else if (object == "458867") {
+  } else if (object == kSettingProgressObject) {
     job_.clear();
     progress_ = 0;
   }
   job_[object] = value;
-  if (object == "458865") endSettingJob();
+  if (object == kSettingEndObject) endSettingJob();
   return std::nullopt;
 }
 
@@ -90,24 +91,25 @@ bool WirelessDialect::jobIsValid() {
       if (found->second == v) return true;
     return false;
   };
-  if (!oneOf("458881", {"1", "2", "3", "7", "12", "13", "15", "16", "17"}) ||
-      !oneOf("458880", {"1", "2", "3", "4", "5", "8"}) || !oneOf("458878", {"1", "2"}) ||
-      !oneOf("458865", {"1", "12"}))
+  if (!oneOf(kAuthenticationObject, {"1", "2", "3", "7", "12", "13", "15", "16", "17"}) ||
+      !oneOf(kEncryptionObject, {"1", "2", "3", "4", "5", "8"}) ||
+      !oneOf(kCommModeObject, {"1", "2"}) || !oneOf(kSettingEndObject, {"1", "12"}))
     return false;
-  if (job_["458880"] != "2") return true;
+  if (job_[kEncryptionObject] != "2") return true;
   // WEP: key 1 in use, of the size and form its rows name; its value carries two hexadecimal
   // digits a byte in either form.
-  if (!oneOf("458885", {"1"}) || !oneOf("458887.1", {"1", "2"}) || !oneOf("458888.1", {"1", "2"}))
+  if (!oneOf(kWEPKeyInUseObject, {"1"}) || !oneOf(kWEPKey1SizeObject, {"1", "2"}) ||
+      !oneOf(kWEPKey1TypeObject, {"1", "2"}))
     return false;
-  std::string digits = job_["458889.1"];
+  std::string digits = job_[kWEPKey1Object];
   std::erase(digits, '-');
-  return digits.size() == (job_["458887.1"] == "1" ? 10u : 26u);
+  return digits.size() == (job_[kWEPKey1SizeObject] == "1" ? 10u : 26u);
 }
 
 void WirelessDialect::endSettingJob() {
   ++settingJobs_;
-  bool aes = job_["458880"] == "4";
-  bool openSystem = job_["458881"] == "1";
+  bool aes = job_[kEncryptionObject] == "4";
+  bool openSystem = job_[kAuthenticationObject] == "1";
   // A setting the machine cannot take fails as a setting it cannot reach does.
   jobFailed_ = !jobIsValid() || failure == Failure::Always || (failure == Failure::AES && aes) ||
                (failure == Failure::OpenSystem && openSystem);
@@ -127,8 +129,13 @@ std::vector<std::string> WirelessDialect::scanAnswer() {
   }
   lines.push_back(names);
   lines.push_back(values);
-  lines.push_back(
-      "LAP,458848.*,458850.*,458851.*,458852.*,458853.*,458854.*,459713.*,459714.*,459884.*");
+  std::string columns = "LAP";
+  for (const char* column :
+       {kNetworkSSIDColumn, kNetworkCommModeColumn, kNetworkChannelColumn, kNetworkSignalColumn,
+        kNetworkSecurityColumn, kNetworkEncryptedColumn, kNetworkAuthenticationColumn,
+        kNetworkEncryptionColumn, kNetworkStandardColumn})
+    columns += std::string(",") + column;
+  lines.push_back(columns);
   for (const WirelessAccessPoint& ap : accessPoints) {
     lines.push_back("VAP," + escaped(ap.ssid) + "," + std::to_string(ap.commMode) + "," +
                     std::to_string(ap.channel) + "," + std::to_string(ap.signal) + "," +
@@ -137,7 +144,7 @@ std::vector<std::string> WirelessDialect::scanAnswer() {
                     std::to_string(ap.standard));
   }
   if (!certificates.empty()) {
-    lines.push_back("LCE,459331.*,459332.*");
+    lines.push_back(std::string("LCE,") + kCertificateIndexColumn + "," + kCertificateNameColumn);
     for (const WirelessCertificate& c : certificates)
       lines.push_back("VCE," + escaped(c.index) + "," + hexText(c.name));
   }

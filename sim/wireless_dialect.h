@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/value.h"
 
 namespace vt::sim {
@@ -44,11 +45,11 @@ class WirelessDialect {
   bool hasWirelessOption = true;
   // The capability record's names and values, in line order.
   std::vector<std::pair<std::string, std::string>> capability = {
-      {"458842", "7"},
-      {"458843", "1;2;3;4;5;6;7;8;9;10;11"},
-      {"458971.2", "00-80-92-3A-5B-7C"},
+      {kWirelessModesObject, "7"},
+      {kWirelessChannelsObject, "1;2;3;4;5;6;7;8;9;10;11"},
+      {kWirelessMACAddressObject, "00-80-92-3A-5B-7C"},
       {"Auth", "1D047"},
-      {"459333", "1"}};
+      {kCACertificateCountObject, "1"}};
   std::vector<WirelessAccessPoint> accessPoints;
   std::vector<WirelessCertificate> certificates;
   int scanPendingReads = 0;  // result reads answered -1 after the scan starts
@@ -68,7 +69,7 @@ class WirelessDialect {
 
   // Every object written by the setting and scan jobs, in order, with its value.
   std::vector<std::pair<std::string, std::string>> writes();
-  int settingJobs();  // setting jobs received (each ends with object 458865)
+  int settingJobs();  // setting jobs received (each ends with the setting-end object)
   // True once after the machine has reported a setting done that it accepted: the setting is
   // applied and the machine is on the network it names.
   bool takeApplied();

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "foundation/run_loop.h"
+#include "usbwizard/window/screen_codes.h"
 #include "usbwizard/window/tavo_dialog_window.h"
 
 namespace vt {
@@ -27,17 +28,17 @@ Dict done(bool ok) {
 std::string dialogCode(TAVODialog dialog) {
   switch (dialog) {
     case TAVODialog::Cancel9901:
-      return "TAVO9901";
+      return kTAVOCancelDialog;
     case TAVODialog::Unencrypted9902:
-      return "TAVO9902";
+      return kTAVOUnencryptedDialog;
     case TAVODialog::USBError9903:
-      return "TAVO9903";
+      return kTAVOUSBErrorDialog;
     case TAVODialog::InvalidKey9904:
-      return "TAVO9904";
+      return kTAVOInvalidKeyDialog;
     case TAVODialog::Progress9905:
-      return "TAVO9905";
+      return kTAVOProgressDialog;
     case TAVODialog::NoWirelessOption9906:
-      return "TAVO9906";
+      return kTAVONoWirelessOptionDialog;
   }
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "devices/pjl/wireless_objects.h"
+
 namespace vt {
 namespace {
 
@@ -21,17 +23,17 @@ TAVODeviceInfo TAVODeviceInfo::fromNetworkList(const Array& list) {
   TAVODeviceInfo info;
   if (list.empty() || !list[0].asDict()) return info;
   const Dict& capability = *list[0].asDict();
-  info.supportChannel = capability.text("458843");
+  info.supportChannel = capability.text(kWirelessChannelsObject);
   info.supportAuth = capability.text("Auth");
-  info.supportWLanMode = capability.text("458842");
-  info.macAddress = capability.text("458971.2");
-  info.CACerNum = number(capability, "459333");
-  info.deviceCerNum = number(capability, "459329");
+  info.supportWLanMode = capability.text(kWirelessModesObject);
+  info.macAddress = capability.text(kWirelessMACAddressObject);
+  info.CACerNum = number(capability, kCACertificateCountObject);
+  info.deviceCerNum = number(capability, kDeviceCertificateCountObject);
   for (std::size_t i = 1; i < list.size(); ++i) {
     const Dict* record = list[i].asDict();
     if (!record || record->text("LCE") != "VCE") continue;
-    info.clientIndexs.push_back(record->text("459331.*"));
-    info.clientNames.push_back(record->text("459332.*"));
+    info.clientIndexs.push_back(record->text(kCertificateIndexColumn));
+    info.clientNames.push_back(record->text(kCertificateNameColumn));
   }
   return info;
 }

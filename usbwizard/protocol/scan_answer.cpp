@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/log.h"
 #include "foundation/split.h"
 #include "foundation/utf8.h"
@@ -54,7 +55,7 @@ bool TAVOSetupMachine::isAuthKeyAndEncryptKeyExist(const std::vector<std::string
   auto has = [&](std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();
   };
-  return has("459713.*") && has("459714.*");
+  return has(kNetworkAuthenticationColumn) && has(kNetworkEncryptionColumn);
 }
 
 std::int64_t TAVOSetupMachine::leadingInteger(std::string_view text) {
@@ -72,7 +73,7 @@ std::int64_t TAVOSetupMachine::leadingInteger(std::string_view text) {
 std::optional<Array> TAVOSetupMachine::strResultToArrResult(std::string_view payload) {
   std::vector<std::string_view> lines = splitText(payload, "\r\n");
   Dict capability;
-  if (lines.size() < 2) return Array{Dict{{"459329", 0}}};
+  if (lines.size() < 2) return Array{Dict{{kDeviceCertificateCountObject, 0}}};
   Array list;
   std::vector<std::string> deviceNames, apNames, certNames;
   std::int64_t certificates = 0;
@@ -110,7 +111,7 @@ std::optional<Array> TAVOSetupMachine::strResultToArrResult(std::string_view pay
       ++certificates;
     }
   }
-  capability.set("459329", certificates);
+  capability.set(kDeviceCertificateCountObject, certificates);
   list.insert(list.begin(), capability);
   return list;
 }

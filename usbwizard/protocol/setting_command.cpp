@@ -1,6 +1,7 @@
 // The objects a setting job writes and the job's body.
 #include <array>
 
+#include "devices/pjl/wireless_objects.h"
 #include "usbwizard/model/method_codes.h"
 #include "usbwizard/model/translate.h"
 #include "usbwizard/protocol/setup_machine.h"
@@ -41,7 +42,8 @@ bool usesWEP(const TAVOUserSettings& u) {
          u.authentication == kTAVOAuthSharedKey;
 }
 
-constexpr std::array<std::string_view, 3> kHeldBack = {"458890", "459338", "459377"};
+constexpr std::array<std::string_view, 3> kHeldBack = {kPreSharedKeyObject, kServerIDObject,
+                                                       kUserIDObject};
 
 }  // namespace
 
@@ -49,48 +51,48 @@ std::vector<TAVOSettingEntry> TAVOSetupMachine::settingInfoToArray(const TAVOSet
   const TAVOUserSettings& u = info.userSettings;
   auto decimal = [](std::int64_t n) { return std::to_string(n); };
   std::vector<TAVOSettingEntry> e = {
-      {"458867", "0"},
-      {"459138.2", "1"},
-      {"459138.1", "0"},
-      {"458876", decimal(u.wlanMode)},
-      {"458877", hexText(u.ssid)},
-      {"458878", decimal(u.wlanCommMode)},
+      {kSettingProgressObject, "0"},
+      {kWirelessInterfaceEnabledObject, "1"},
+      {kWiredInterfaceEnabledObject, "0"},
+      {kWirelessModeObject, decimal(u.wlanMode)},
+      {kSSIDObject, hexText(u.ssid)},
+      {kCommModeObject, decimal(u.wlanCommMode)},
   };
-  if (u.wlanCommMode == 2 && u.channel != 0) e.emplace_back("458879", decimal(u.channel));
-  e.emplace_back("458881", decimal(u.authentication));
-  e.emplace_back("458880", decimal(u.encryption));
+  if (u.wlanCommMode == 2 && u.channel != 0) e.emplace_back(kChannelObject, decimal(u.channel));
+  e.emplace_back(kAuthenticationObject, decimal(u.authentication));
+  e.emplace_back(kEncryptionObject, decimal(u.encryption));
   const std::int32_t auth = u.authentication;
   if (usesWEP(u)) {
-    e.emplace_back("458885", "1");
-    e.emplace_back("458887.1", decimal(u.wepKeySize));
-    e.emplace_back("458888.1", decimal(u.wepKeyType));
-    e.emplace_back("458889.1", u.wepKeyType == 1 ? TAVOTranslate::dividingString(u.networkKey)
-                                                 : hexText(u.networkKey));
+    e.emplace_back(kWEPKeyInUseObject, "1");
+    e.emplace_back(kWEPKey1SizeObject, decimal(u.wepKeySize));
+    e.emplace_back(kWEPKey1TypeObject, decimal(u.wepKeyType));
+    e.emplace_back(kWEPKey1Object, u.wepKeyType == 1 ? TAVOTranslate::dividingString(u.networkKey)
+                                                     : hexText(u.networkKey));
   } else if (auth == 3 || auth == 12) {
-    addLongHexText(e, "458890", u.networkKey);
+    addLongHexText(e, kPreSharedKeyObject, u.networkKey);
   } else if (auth == 7) {
-    addLongHexText(e, "459377", u.userID);
-    e.emplace_back("459378", hexText(u.userKey));
+    addLongHexText(e, kUserIDObject, u.userID);
+    e.emplace_back(kUserPasswordObject, hexText(u.userKey));
   } else if (auth == 13 || auth == 15 || auth == 16) {
-    addLongHexText(e, "459377", u.userID);
-    e.emplace_back("459378", hexText(u.userKey));
-    e.emplace_back("459337", decimal(u.innerAuthentication));
-    e.emplace_back("459339", decimal(u.serverCertificate));
-    if (u.serverCertificate == 2) addLongHexText(e, "459338", u.serverID);
+    addLongHexText(e, kUserIDObject, u.userID);
+    e.emplace_back(kUserPasswordObject, hexText(u.userKey));
+    e.emplace_back(kInnerAuthenticationObject, decimal(u.innerAuthentication));
+    e.emplace_back(kServerCertificateObject, decimal(u.serverCertificate));
+    if (u.serverCertificate == 2) addLongHexText(e, kServerIDObject, u.serverID);
   } else if (auth == 17) {
-    addLongHexText(e, "459377", u.userID);
-    e.emplace_back("459340", decimal(u.clientCerIndex));
-    e.emplace_back("459339", decimal(u.serverCertificate));
-    if (u.serverCertificate == 2) addLongHexText(e, "459338", u.serverID);
+    addLongHexText(e, kUserIDObject, u.userID);
+    e.emplace_back(kClientCertificateObject, decimal(u.clientCerIndex));
+    e.emplace_back(kServerCertificateObject, decimal(u.serverCertificate));
+    if (u.serverCertificate == 2) addLongHexText(e, kServerIDObject, u.serverID);
   }
-  e.emplace_back("458970.2", u.isStaticIP ? "7" : "0");
+  e.emplace_back(kAddressModeObject, u.isStaticIP ? "7" : "0");
   if (u.isStaticIP) {
-    e.emplace_back("458967.2", TAVOTranslate::stringIPToHexFormatString(u.IPAddress));
-    e.emplace_back("458968.2", TAVOTranslate::stringIPToHexFormatString(u.subnetMask));
-    e.emplace_back("458969.2", TAVOTranslate::stringIPToHexFormatString(u.gateway));
+    e.emplace_back(kIPAddressObject, TAVOTranslate::stringIPToHexFormatString(u.IPAddress));
+    e.emplace_back(kSubnetMaskObject, TAVOTranslate::stringIPToHexFormatString(u.subnetMask));
+    e.emplace_back(kGatewayObject, TAVOTranslate::stringIPToHexFormatString(u.gateway));
   }
-  e.emplace_back("458971.2", info.deviceInfo.macAddress);
-  e.emplace_back("458865", info.isSimpleWiz ? "12" : "1");
+  e.emplace_back(kWirelessMACAddressObject, info.deviceInfo.macAddress);
+  e.emplace_back(kSettingEndObject, info.isSimpleWiz ? "12" : "1");
   return e;
 }
 
@@ -102,11 +104,11 @@ std::optional<std::string> TAVOSetupMachine::makeSettingPJLCommand(
     std::optional<std::string> written = TAVOWriteObjectLine(object, value);
     if (!written) return std::nullopt;  // a value that would end its object or add a line
     const std::string& line = *written;
-    if (object == "458867") {
+    if (object == kSettingProgressObject) {
       first += line;
       continue;
     }
-    if (object == "458865") {
+    if (object == kSettingEndObject) {
       last += line;
       continue;
     }

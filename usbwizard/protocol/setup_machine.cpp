@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/split.h"
@@ -88,8 +89,10 @@ std::int32_t TAVOSetupMachine::getWlanReportCodeCommand(bool* answered) {
   if (answered) *answered = answer.has_value();
   if (!answer) return kSettingUnreachable;
   std::vector<std::string_view> pieces = splitText(*answer, "\"");
-  if (pieces.size() < 2 || pieces[1].size() < 7) return kReportCodeUnreadable;
-  std::string_view code = pieces[1].substr(7);  // after "459619:"
+  // The code follows the object and its colon.
+  const std::size_t codeAt = std::string_view(kReportCodeObject).size() + 1;
+  if (pieces.size() < 2 || pieces[1].size() < codeAt) return kReportCodeUnreadable;
+  std::string_view code = pieces[1].substr(codeAt);
   if (code.empty()) return kSettingUnreachable;
   return static_cast<std::int32_t>(leadingInteger(code));
 }

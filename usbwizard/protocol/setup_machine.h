@@ -55,8 +55,8 @@ class TAVOSetupMachine {
   void switchWirelessToWired();
 
   // The scan answer's payload parsed into the network list; none for an access-point header
-  // without "459713.*" and "459714.*", or for a line that is not UTF-8 other than an access
-  // point's, which is left out (its name is not text).
+  // without the authentication and encryption columns, or for a line that is not UTF-8 other than
+  // an access point's, which is left out (its name is not text).
   static std::optional<Array> strResultToArrResult(std::string_view payload);
   // The payload without a last record that the end of the read cut short: the text after its
   // last CR LF, unless that is the answer's own end (nothing, or the form feed that closes it).
@@ -64,8 +64,9 @@ class TAVOSetupMachine {
   static std::string_view withoutCutRecord(std::string_view payload);
   // The objects a setting job writes, in writing order.
   static std::vector<TAVOSettingEntry> settingInfoToArray(const TAVOSettingInfo& settingInfo);
-  // The job body: one write line per entry, 458867 first, the .0/.1 halves of 458890, 459338
-  // and 459377 after all others (in that order), 458865 last. None when an object or value
+  // The job body: one write line per entry, the progress object first, the .0/.1 halves of
+  // the pre-shared key, the server ID and the user ID after all others (in that order), the
+  // setting-end object last. None when an object or value
   // holds a double quote or a control character (TAVOIsPJLValueText).
   static std::optional<std::string> makeSettingPJLCommand(
       const std::vector<TAVOSettingEntry>& entries);

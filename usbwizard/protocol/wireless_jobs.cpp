@@ -7,8 +7,8 @@ namespace vt {
 
 bool TAVOIsSecretObject(std::string_view object) {
   std::string_view base = object.substr(0, object.find('.'));
-  // 458889.1 is WEP key 1; 458890 the pre-shared key or pass phrase; 459378 the user password.
-  return base == "458889" || base == "458890" || base == "459378";
+  // WEP keys, the pre-shared key or pass phrase, the user password.
+  return base == kWEPKeyObject || base == kPreSharedKeyObject || base == kUserPasswordObject;
 }
 
 std::string TAVOMaskedSettingBody(std::string_view body) {

@@ -7,18 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "devices/pjl/wireless_objects.h"
+
 namespace vt {
 
 inline constexpr std::string_view kTAVOWirelessOptionCommand = "@PJL DINQUIRE WLANOPTION\r\n";
-inline constexpr std::string_view kTAVOScanStartCommand =
-    "@PJL DEFAULT OBJVTNET=\"458845:31-3a\"\r\n";
+inline const std::string kTAVOScanStartCommand =
+    std::string("@PJL DEFAULT OBJVTNET=\"") + kWirelessScanStartObject + ":31-3a\"\r\n";
 inline constexpr std::string_view kTAVOScanResultCommand = "@PJL INFO AVAILABLEWLAN\r\n";
-inline constexpr std::string_view kTAVOSettingProgressCommand =
-    "@PJL DEFAULT OBJVTNET=\"458867\"\r\n@PJL INQUIRE OBJVTNET\r\n";
-inline constexpr std::string_view kTAVOReportCodeCommand =
-    "@PJL DEFAULT OBJVTNET=\"459619\"\r\n@PJL INQUIRE OBJVTNET\r\n";
-inline constexpr std::string_view kTAVOSwitchToWiredCommand =
-    "@PJL DEFAULT OBJVTNET=\"459138.2:0\"\r\n@PJL DEFAULT OBJVTNET=\"459138.1:1\"\r\n";
+inline const std::string kTAVOSettingProgressCommand = std::string("@PJL DEFAULT OBJVTNET=\"") +
+                                                       kSettingProgressObject +
+                                                       "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+inline const std::string kTAVOReportCodeCommand =
+    std::string("@PJL DEFAULT OBJVTNET=\"") + kReportCodeObject + "\"\r\n@PJL INQUIRE OBJVTNET\r\n";
+inline const std::string kTAVOSwitchToWiredCommand =
+    std::string("@PJL DEFAULT OBJVTNET=\"") + kWirelessInterfaceEnabledObject +
+    ":0\"\r\n@PJL DEFAULT OBJVTNET=\"" + kWiredInterfaceEnabledObject + ":1\"\r\n";
 
 // The objects of a setting job that carry keys, pass phrases and passwords (with their .0/.1
 // halves); their values are never logged or shown.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "usbwizard/model/input_formatter.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
@@ -17,12 +18,12 @@ struct TAVOFieldLimit {
 };
 
 inline constexpr TAVOFieldLimit kTAVOFieldLimits[] = {
-    {"TAVO306", "network name", 32, TAVOInputFormatter::kASCIIOnly},
-    {"TAVO302", "network key", 63, TAVOInputFormatter::kASCIIOnly},
-    {"TAVO303", "network key", 63, TAVOInputFormatter::kASCIIOnly},
-    {"TAVO304", "server identity", 64, TAVOInputFormatter::kAnyText},
-    {"TAVO305", "user name", 64, TAVOInputFormatter::kASCIIOnly},
-    {"TAVO305", "password", 32, TAVOInputFormatter::kASCIIOnly},
+    {kTAVONetworkNameScreen, "network name", 32, TAVOInputFormatter::kASCIIOnly},
+    {kTAVONetworkKeyScreen, "network key", 63, TAVOInputFormatter::kASCIIOnly},
+    {kTAVOAuthenticationScreen, "network key", 63, TAVOInputFormatter::kASCIIOnly},
+    {kTAVOCertificatesScreen, "server identity", 64, TAVOInputFormatter::kAnyText},
+    {kTAVOUserPasswordScreen, "user name", 64, TAVOInputFormatter::kASCIIOnly},
+    {kTAVOUserPasswordScreen, "password", 32, TAVOInputFormatter::kASCIIOnly},
 };
 
 // The formatter of a field; none for a field without limits.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "devices/pjl/wireless_objects.h"
 #include "usbwizard/model/method_codes.h"
 #include "usbwizard/model/translate.h"
 #include "usbwizard/screens/key_checks.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 namespace {
@@ -55,7 +57,8 @@ TAVONetworkList::ScanOutcome TAVONetworkList::updateWirelessNetworkList(const Ar
   settings.deviceInfo = TAVODeviceInfo::fromNetworkList(*list);
   for (std::size_t i = 1; i < list->size(); ++i) {
     const Dict* record = (*list)[i].asDict();
-    if (!record || !record->contains("LAP") || record->text("458848.*") == "SETUP") continue;
+    if (!record || !record->contains("LAP") || record->text(kNetworkSSIDColumn) == "SETUP")
+      continue;
     if (std::find(mTableData.begin(), mTableData.end(), *record) != mTableData.end()) continue;
     mTableData.push_back(*record);
   }
@@ -70,10 +73,10 @@ TAVONetworkList::ScanOutcome TAVONetworkList::updateWirelessNetworkList(const Ar
 TAVONetworkCell TAVONetworkList::cell(std::size_t row, std::string_view column) const {
   if (row >= mTableData.size()) return {};
   const Dict& r = mTableData[row];
-  if (column == "SSID") return {r.text("458848.*"), {}, {}};
-  if (column == "Channel") return {r.text("458851.*"), {}, {}};
+  if (column == "SSID") return {r.text(kNetworkSSIDColumn), {}, {}};
+  if (column == "Channel") return {r.text(kNetworkChannelColumn), {}, {}};
   if (column == "Wireless Mode") {
-    switch (number(r, "459884.*")) {
+    switch (number(r, kNetworkStandardColumn)) {
       case 1:
         return {{}, "WS05040210", {}};
       case 2:
@@ -85,8 +88,8 @@ TAVONetworkCell TAVONetworkList::cell(std::size_t row, std::string_view column) 
     }
   }
   if (column == "Signal") {
-    if (!r.contains("458852.*")) return {};
-    switch (number(r, "458852.*")) {
+    if (!r.contains(kNetworkSignalColumn)) return {};
+    switch (number(r, kNetworkSignalColumn)) {
       case 0:
         return {{}, {}, "wavepower01.gif"};
       case 1:
@@ -102,7 +105,7 @@ TAVONetworkCell TAVONetworkList::cell(std::size_t row, std::string_view column) 
     }
   }
   if (column == "Communicate Mode") {
-    switch (number(r, "458850.*")) {
+    switch (number(r, kNetworkCommModeColumn)) {
       case 1:
         return {{}, {}, "accesspoint.gif"};
       case 2:
@@ -120,26 +123,27 @@ const Dict* TAVONetworkList::chosenNetwork() const {
 
 bool TAVONetworkList::needsUnencryptedConfirmation() const {
   const Dict* chosen = chosenNetwork();
-  return chosen && chosen->contains("458854.*") && number(*chosen, "458854.*") == 1;
+  return chosen && chosen->contains(kNetworkEncryptedColumn) &&
+         number(*chosen, kNetworkEncryptedColumn) == 1;
 }
 
 void TAVONetworkList::onShiftOut(TAVOSettingInfo& settings) const {
   const Dict* chosen = chosenNetwork();
   TAVOUserSettings& u = settings.userSettings;
-  const std::string name = chosen ? chosen->text("458848.*") : std::string();
+  const std::string name = chosen ? chosen->text(kNetworkSSIDColumn) : std::string();
   const bool sameNetwork = (name.empty() || name == u.ssid) && !settings.isAdvanced;
   if (chosen && !sameNetwork) {
     settings.cleanUserSettingsWithFlag(kCleanSecurity);
     u.ssid = name;
     u.wlanMode = 1;
-    u.wlanCommMode = static_cast<std::int32_t>(number(*chosen, "458850.*"));
-    u.channel = static_cast<std::int32_t>(number(*chosen, "458851.*"));
-    u.encryption = static_cast<std::int32_t>(number(*chosen, "459714.*"));
-    if (number(*chosen, "458853.*") > 2) {
+    u.wlanCommMode = static_cast<std::int32_t>(number(*chosen, kNetworkCommModeColumn));
+    u.channel = static_cast<std::int32_t>(number(*chosen, kNetworkChannelColumn));
+    u.encryption = static_cast<std::int32_t>(number(*chosen, kNetworkEncryptionColumn));
+    if (number(*chosen, kNetworkSecurityColumn) > 2) {
       settings.isSimpleWiz = !TAVOIsEnterpriseSupport(settings.deviceInfo);
     } else {
       settings.isSimpleWiz = true;
-      u.authentication = static_cast<std::int32_t>(number(*chosen, "459713.*"));
+      u.authentication = static_cast<std::int32_t>(number(*chosen, kNetworkAuthenticationColumn));
     }
   }
   settings.isFrom202 = false;
@@ -149,11 +153,11 @@ void TAVONetworkList::onShiftOut(TAVOSettingInfo& settings) const {
 std::string_view TAVONetworkList::nextWinCode(const TAVOSettingInfo& settings) const {
   TAVOFlowFacts facts;
   if (const Dict* chosen = chosenNetwork()) {
-    facts.securityClass = number(*chosen, "458853.*");
-    facts.networkEncryption = number(*chosen, "458854.*");
+    facts.securityClass = number(*chosen, kNetworkSecurityColumn);
+    facts.networkEncryption = number(*chosen, kNetworkEncryptedColumn);
   }
   facts.enterpriseSupport = TAVOIsEnterpriseSupport(settings.deviceInfo);
-  return *TAVONextWinCode("TAVO301", facts);
+  return *TAVONextWinCode(kTAVONetworkListScreen, facts);
 }
 
 void TAVONetworkList::moveToSSIDInputView(TAVOSettingInfo& settings) {

@@ -52,7 +52,7 @@ class TAVONetworkList {
     bool showUSBError = false;  // the connection error dialog
     bool nextEnabled = false;
     bool advancedEnabled = false;
-    bool showComputerSettings = false;  // go to "TAVO202" at once
+    bool showComputerSettings = false;  // go to kTAVOComputerSettingsScreen at once
   };
   // A scan's network list arrived (none or empty: the machine gave nothing).
   ScanOutcome updateWirelessNetworkList(const Array* list, TAVOSettingInfo& settings);
@@ -66,12 +66,12 @@ class TAVONetworkList {
   }
   const Dict* chosenNetwork() const;
 
-  // Leaving the open network asks first ("TAVO9902" with its name).
+  // Leaving the open network asks first (kTAVOUnencryptedDialog with its name).
   bool needsUnencryptedConfirmation() const;
   // The chosen network into the settings; the same network again keeps what was typed.
   void onShiftOut(TAVOSettingInfo& settings) const;
   std::string_view nextWinCode(const TAVOSettingInfo& settings) const;
-  // The advanced search: the name is typed by hand on "TAVO306".
+  // The advanced search: the name is typed by hand on kTAVONetworkNameScreen.
   static void moveToSSIDInputView(TAVOSettingInfo& settings);
 
   std::size_t selectedRow = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// What the writing screens ("TAVO401" and "TAVO202") do with the machine's setting status.
+// What the writing screens (kTAVOConfirmationScreen and kTAVOComputerSettingsScreen) do with the
+// machine's setting status.
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +11,9 @@ namespace vt {
 
 enum class TAVOSettingAction {
   ExitAccepted,          // the program ends: the machine took the settings
-  ShowUSBError,          // "TAVO9903"; the screen stays
-  ShowNoWirelessOption,  // "TAVO9906"; the screen stays
-  ShowFailure,           // Next goes on to "TAVO403" with the report code
+  ShowUSBError,          // kTAVOUSBErrorDialog; the screen stays
+  ShowNoWirelessOption,  // kTAVONoWirelessOptionDialog; the screen stays
+  ShowFailure,           // Next goes on to kTAVOFailureScreen with the report code
 };
 
 // The progress dialog closes in every case but the first. A report code is stored as the

@@ -1,5 +1,7 @@
 #include "usbwizard/window/dialogs.h"
 
+#include "usbwizard/window/screen_codes.h"
+
 namespace vt {
 namespace {
 
@@ -59,7 +61,7 @@ TAVODialogContent TAVODialogContentFor(TAVODialog dialog, int invalidKeyCode,
     case TAVODialog::InvalidKey9904:
       return invalidKey(invalidKeyCode);
     case TAVODialog::Progress9905:
-      c.text = {{progressWindowCode == "TAVO301" ? "WS05030010" : "WS08010010", ""}};
+      c.text = {{progressWindowCode == kTAVONetworkListScreen ? "WS05030010" : "WS08010010", ""}};
       break;
     case TAVODialog::NoWirelessOption9906:
       c.text = {{"WS98170010", "\n\n\n"}, {"WS98170020", "\n\n\n"}};

@@ -1,7 +1,7 @@
 #pragma once
-// The wizard's dialogs "TAVO9901" to "TAVO9906": the texts they show (string-table keys and the
-// separators between them), their buttons and what each button leads to, and where a dialog is
-// placed over the wizard window.
+// The wizard's dialogs kTAVOCancelDialog to kTAVONoWirelessOptionDialog: the texts they show
+// (string-table keys and the separators between them), their buttons and what each button leads to,
+// and where a dialog is placed over the wizard window.
 
 #include <optional>
 #include <string_view>
@@ -36,14 +36,14 @@ struct TAVODialogContent {
   std::string_view windowTitleKey = "WS01000010";
   std::string_view titleKey;     // empty: none
   std::string_view subtitleKey;  // empty: none
-  std::string_view labelKey;     // shown with the network name ("TAVO9902")
+  std::string_view labelKey;     // shown with the network name (kTAVOUnencryptedDialog)
   std::vector<TAVOTextPart> text;
   std::vector<TAVODialogButton> buttons;
 };
 
 // invalidKeyCode: 0 wrong WEP length, 1 WEP key not hexadecimal, 2 pass phrase length; any
-// other code gives empty texts. progressWindowCode: the screen that waits ("TAVO301", "TAVO401"
-// or "TAVO202").
+// other code gives empty texts. progressWindowCode: the screen that waits (kTAVONetworkListScreen,
+// kTAVOConfirmationScreen or kTAVOComputerSettingsScreen).
 TAVODialogContent TAVODialogContentFor(TAVODialog dialog, int invalidKeyCode = 0,
                                        std::string_view progressWindowCode = {});
 

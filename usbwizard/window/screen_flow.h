@@ -9,31 +9,34 @@
 #include <vector>
 
 #include "usbwizard/window/exit_status.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 // What the screens know when Next is pressed, as far as the next screen depends on it.
 struct TAVOFlowFacts {
-  std::int64_t securityClass = 0;      // "458853.*" of the chosen network
-  std::int64_t networkEncryption = 0;  // "458854.*" of the chosen network
+  std::int64_t securityClass = 0;      // the security column of the chosen network
+  std::int64_t networkEncryption = 0;  // the encrypted column of the chosen network
   bool enterpriseSupport = false;      // the machine supports an enterprise method
-  std::int32_t authentication = 0;     // the method chosen on "TAVO303"
-  bool useComputerSettings = false;    // the first row of "TAVO202"
+  std::int32_t authentication = 0;     // the method chosen on kTAVOAuthenticationScreen
+  bool useComputerSettings = false;    // the first row of kTAVOComputerSettingsScreen
 };
 
-// The next screen after Next on a screen; none for a screen without a Next target. "TAVO401"
-// and "TAVO202" (first row) lead to "TAVO403" only after the machine reported a failure code.
+// The next screen after Next on a screen; none for a screen without a Next target.
+// kTAVOConfirmationScreen and kTAVOComputerSettingsScreen (first row) lead to kTAVOFailureScreen
+// only after the machine reported a failure code.
 std::optional<std::string_view> TAVONextWinCode(std::string_view from, const TAVOFlowFacts& facts);
 
 class TAVOScreenFlow {
  public:
   // The first screen: the welcome screen with "-title", else the network list.
   static std::string_view defaultWindowCode(bool welcome) {
-    return welcome ? "TAVO101" : "TAVO301";
+    return welcome ? kTAVOWelcomeScreen : kTAVONetworkListScreen;
   }
 
   // Goes forward to a screen: appends it to the history. Returning from the address screen
-  // ("TAVO402" then "TAVO401") removes both entries, so one "TAVO401" stays.
+  // (kTAVOAddressScreen then kTAVOConfirmationScreen) removes both entries, so one
+  // kTAVOConfirmationScreen stays.
   void decorateWindowWithWinCode(std::string_view code);
 
   // Next: nothing when the screen may not be left, else forward to nextCode.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "usbwizard/window/screen_codes.h"
+
 namespace vt {
 
 struct TAVOScreenInfo {
@@ -19,17 +21,19 @@ struct TAVOScreenInfo {
 
 // In the order the window creates them.
 inline constexpr TAVOScreenInfo kTAVOScreens[] = {
-    {"TAVO101", "WS02010010", false, true, true, false, ""},
-    {"TAVO202", "WS51000010", false, true, true, false, ""},
-    {"TAVO301", "WS05040010", true, true, true, true, "/help_available_networks.html"},
-    {"TAVO302", "WS43000000", true, true, true, true, "/help_network_key.html"},
-    {"TAVO303", "WS06000010", true, true, true, true, "/help_authentication.html"},
-    {"TAVO304", "WS44000010", true, true, true, true, "/help_certificate.html"},
-    {"TAVO305", "WS21000010", true, true, true, true, "/help_leap_authentication.html"},
-    {"TAVO306", "WS05020010", true, true, true, false, "/help_network_name.html"},
-    {"TAVO401", "WS07000010", true, true, true, true, "/help_settings_confirmation.html"},
-    {"TAVO402", "WS04000010", true, true, true, true, "/help_ip_configuration.html"},
-    {"TAVO403", "WS46000010", false, true, true, false, ""},
+    {kTAVOWelcomeScreen, "WS02010010", false, true, true, false, ""},
+    {kTAVOComputerSettingsScreen, "WS51000010", false, true, true, false, ""},
+    {kTAVONetworkListScreen, "WS05040010", true, true, true, true, "/help_available_networks.html"},
+    {kTAVONetworkKeyScreen, "WS43000000", true, true, true, true, "/help_network_key.html"},
+    {kTAVOAuthenticationScreen, "WS06000010", true, true, true, true, "/help_authentication.html"},
+    {kTAVOCertificatesScreen, "WS44000010", true, true, true, true, "/help_certificate.html"},
+    {kTAVOUserPasswordScreen, "WS21000010", true, true, true, true,
+     "/help_leap_authentication.html"},
+    {kTAVONetworkNameScreen, "WS05020010", true, true, true, false, "/help_network_name.html"},
+    {kTAVOConfirmationScreen, "WS07000010", true, true, true, true,
+     "/help_settings_confirmation.html"},
+    {kTAVOAddressScreen, "WS04000010", true, true, true, true, "/help_ip_configuration.html"},
+    {kTAVOFailureScreen, "WS46000010", false, true, true, false, ""},
 };
 
 std::optional<TAVOScreenInfo> TAVOScreenInfoForCode(std::string_view windowCode);

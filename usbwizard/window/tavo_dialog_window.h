@@ -1,8 +1,9 @@
 #pragma once
-// The wizard's dialogs as Qt windows, built from their content (dialogs.h): "TAVO9901" to
-// "TAVO9904" and "TAVO9906" with their buttons, and the progress dialog "TAVO9905". Escape and
-// the window's close button stand for the button that dismisses without acting (the last one
-// of a dialog with two, the only one otherwise); the progress dialog cannot be dismissed.
+// The wizard's dialogs as Qt windows, built from their content (dialogs.h): kTAVOCancelDialog to
+// kTAVOInvalidKeyDialog and kTAVONoWirelessOptionDialog with their buttons, and the progress dialog
+// kTAVOProgressDialog. Escape and the window's close button stand for the button that dismisses
+// without acting (the last one of a dialog with two, the only one otherwise); the progress dialog
+// cannot be dismissed.
 
 #include <QDialog>
 #include <QString>
@@ -23,7 +24,7 @@ QString TAVOJoinText(const TAVOText& parts, const TAVOTextLookup& text);
 
 class TAVODialogWindow : public QDialog {
  public:
-  // networkName fills the label of "TAVO9902".
+  // networkName fills the label of kTAVOUnencryptedDialog.
   TAVODialogWindow(TAVODialog dialog, const TAVODialogContent& content,
                    const TAVOTextLookup& text, const QString& networkName, QWidget* parent);
 
@@ -45,7 +46,7 @@ class TAVODialogWindow : public QDialog {
   QString mShownText;
 };
 
-// "TAVO9905": the waiting text and a busy bar. Only finish() ends it.
+// kTAVOProgressDialog: the waiting text and a busy bar. Only finish() ends it.
 class TAVOProgressDialog : public QDialog {
  public:
   TAVOProgressDialog(const TAVODialogContent& content, const TAVOTextLookup& text,

@@ -47,17 +47,18 @@ class TAVOWindowAccess {
 
   // Title line and the four buttons from the subview's flags (its updateMainWindow).
   virtual void applyScreenState(const TAVOSubview& subview) = 0;
-  // Forward to a screen without Next ("TAVO202" after a scan, "TAVO306", "TAVO402"): the
-  // current code becomes code and the screen is entered (history, onShiftIn, buttons).
+  // Forward to a screen without Next (kTAVOComputerSettingsScreen after a scan,
+  // kTAVONetworkNameScreen, kTAVOAddressScreen): the current code becomes code and the screen is
+  // entered (history, onShiftIn, buttons).
   virtual void showScreen(std::string_view code) = 0;
   virtual void setNextButtonTitle(const QString& title) = 0;
   virtual void focusNextButton() = 0;
 
   // A dialog, placed over the wizard window and run modally; answers how it ended. The cancel
-  // dialog's exit button ends the program itself. networkName fills "TAVO9902"'s label.
+  // dialog's exit button ends the program itself. networkName fills kTAVOUnencryptedDialog's label.
   virtual TAVODialogOutcome runDialog(TAVODialog dialog, int invalidKeyCode = 0,
                                       const QString& networkName = {}) = 0;
-  // The progress dialog "TAVO9905" for the waiting screen: runProgress returns when
+  // The progress dialog kTAVOProgressDialog for the waiting screen: runProgress returns when
   // closeProgress is called (by the screen, when its result arrived); the window stays
   // responsive and refuses the wizard's input meanwhile. closeProgress without a run is nothing.
   virtual void runProgress(std::string_view waitingCode) = 0;

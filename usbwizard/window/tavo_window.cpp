@@ -12,13 +12,13 @@
 #include "foundation/bundle.h"
 #include "foundation/clock.h"
 #include "foundation/log.h"
+#include "foundation/preferred_localization.h"
 #include "foundation/run_loop.h"
 #include "gui/qt_texts.h"
 #include "gui/texts.h"
 #include "platform/system.h"
 #include "usbwizard/window/screen_table.h"
 #include "usbwizard/window/tavo_dialog_window.h"
-#include "wlanwizard/info/preferred_localization.h"
 
 namespace vt {
 namespace {

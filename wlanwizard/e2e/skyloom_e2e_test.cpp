@@ -10,7 +10,7 @@
 #include "assistant/e2e/assistant_run.h"
 #include "foundation/test_folder.h"
 #include "assistant/screens/screen_names.h"
-#include "usbwizard/main/tavo_e2e_scenario.h"
+#include "usbwizard/e2e/tavo_e2e_scenario.h"
 #include "wlanwizard/e2e/skyloom_run.h"
 
 namespace vt::e2e {

@@ -6,8 +6,8 @@
 #include "foundation/log.h"
 #include "foundation/path.h"
 #include "foundation/plist.h"
+#include "foundation/preferred_localization.h"
 #include "platform/system.h"
-#include "wlanwizard/info/preferred_localization.h"
 #include "wlanwizard/info/vt_wifi_info_file.h"
 
 namespace vt {

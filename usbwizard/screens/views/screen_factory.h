@@ -1,6 +1,7 @@
 #pragma once
-// The wizard's eleven screens, in the order the window creates them: "TAVO101", "TAVO202",
-// "TAVO301" to "TAVO306", "TAVO401" to "TAVO403".
+// The wizard's eleven screens, in the order the window creates them: kTAVOWelcomeScreen,
+// kTAVOComputerSettingsScreen, kTAVONetworkListScreen to kTAVONetworkNameScreen,
+// kTAVOConfirmationScreen to kTAVOFailureScreen.
 
 #include <memory>
 #include <vector>

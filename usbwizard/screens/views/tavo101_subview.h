@@ -1,13 +1,15 @@
 #pragma once
-// "TAVO101", the welcome screen: the program's and the texts' versions.
+// kTAVOWelcomeScreen, the welcome screen: the program's and the texts' versions.
 
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO101Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO101Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO101", window) {}
+  explicit TAVO101Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOWelcomeScreen, window) {}
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }
 
  protected:

@@ -1,19 +1,20 @@
 #pragma once
-// "TAVO202": offers the computer's own wireless settings. The first row writes them into the
-// machine at once; the other goes to the network list.
+// kTAVOComputerSettingsScreen: offers the computer's own wireless settings. The first row writes
+// them into the machine at once; the other goes to the network list.
 
 #include <QLabel>
 #include <QRadioButton>
 
 #include "usbwizard/screens/views/setting_request.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO202Subview : public TAVOWidgetSubview {
  public:
   explicit TAVO202Subview(TAVOWindowAccess& window)
-      : TAVOWidgetSubview("TAVO202", window), mRequest(*this, window) {}
+      : TAVOWidgetSubview(kTAVOComputerSettingsScreen, window), mRequest(*this, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

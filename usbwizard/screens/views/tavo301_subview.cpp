@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <string>
 
+#include "devices/pjl/wireless_objects.h"
 #include "foundation/notification_center.h"
 #include "usbwizard/model/setting_info.h"
 #include "usbwizard/screens/views/screen_page.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 namespace {
@@ -131,7 +133,7 @@ void TAVO301Subview::updateWirelessNetworkList(const Array* list) {
   setNextEnabled(out.nextEnabled);
   mAdvanced->setEnabled(out.advancedEnabled);
   window().closeProgress();
-  if (out.showComputerSettings) window().showScreen("TAVO202");
+  if (out.showComputerSettings) window().showScreen(kTAVOComputerSettingsScreen);
 }
 
 void TAVO301Subview::reloadTable() {
@@ -155,7 +157,7 @@ void TAVO301Subview::reloadTable() {
 
 bool TAVO301Subview::readyToNextWindow() {
   if (!mList.needsUnencryptedConfirmation()) return true;
-  const QString name = QString::fromStdString(mList.chosenNetwork()->text("458848.*"));
+  const QString name = QString::fromStdString(mList.chosenNetwork()->text(kNetworkSSIDColumn));
   return window().runDialog(TAVODialog::Unencrypted9902, 0, name) == TAVODialogOutcome::Proceed;
 }
 
@@ -171,7 +173,7 @@ std::optional<std::string> TAVO301Subview::nextWinCode() {
 void TAVO301Subview::moveToSSIDInputView() {
   TAVONetworkList::moveToSSIDInputView(window().settingInfo());
   window().focusNextButton();
-  window().showScreen("TAVO306");
+  window().showScreen(kTAVONetworkNameScreen);
 }
 
 }  // namespace vt

@@ -1,18 +1,20 @@
 #pragma once
-// "TAVO301", the network list: the networks the machine sees, scanned through it; the way to a
-// name typed by hand; the computer's own settings offered when they are valid.
+// kTAVONetworkListScreen, the network list: the networks the machine sees, scanned through it; the
+// way to a name typed by hand; the computer's own settings offered when they are valid.
 
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "usbwizard/screens/network_list.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO301Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO301Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO301", window) {}
+  explicit TAVO301Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVONetworkListScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

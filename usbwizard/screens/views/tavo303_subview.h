@@ -1,18 +1,20 @@
 #pragma once
-// "TAVO303", the authentication method, its inner method, the encryption and, where they take
-// one, the key.
+// kTAVOAuthenticationScreen, the authentication method, its inner method, the encryption and, where
+// they take one, the key.
 
 #include <QComboBox>
 #include <QLabel>
 
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO303Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO303Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO303", window) {}
+  explicit TAVO303Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOAuthenticationScreen, window) {}
   void onShiftIn() override;
   bool readyToNextWindow() override;
   void onShiftOut() override;

@@ -1,6 +1,7 @@
 #pragma once
-// "TAVO304", the certificates: the machine's client certificate (client-certificate method
-// only), how the server's certificate is verified and, for the third way, the server's identity.
+// kTAVOCertificatesScreen, the certificates: the machine's client certificate (client-certificate
+// method only), how the server's certificate is verified and, for the third way, the server's
+// identity.
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,12 +9,14 @@
 #include "usbwizard/screens/certificates.h"
 #include "usbwizard/screens/views/formatted_text_field.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO304Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO304Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO304", window) {}
+  explicit TAVO304Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOCertificatesScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

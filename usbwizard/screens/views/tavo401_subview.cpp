@@ -6,6 +6,7 @@
 
 #include "usbwizard/screens/confirmation.h"
 #include "usbwizard/screens/views/screen_page.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 namespace {
@@ -31,7 +32,7 @@ QWidget* TAVO401Subview::buildView() {
   buttons->addWidget(address);
   page.layout->addLayout(buttons);
   QObject::connect(address, &QPushButton::clicked, w, [this, w] {
-    QTimer::singleShot(0, w, [this] { window().showScreen("TAVO402"); });
+    QTimer::singleShot(0, w, [this] { window().showScreen(kTAVOAddressScreen); });
   });
   return w;
 }

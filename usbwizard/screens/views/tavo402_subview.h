@@ -1,6 +1,6 @@
 #pragma once
-// "TAVO402", the machine's address: automatic, or static with the address, mask and gateway in
-// four octet fields each.
+// kTAVOAddressScreen, the machine's address: automatic, or static with the address, mask and
+// gateway in four octet fields each.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,12 +9,14 @@
 
 #include "usbwizard/screens/address.h"
 #include "usbwizard/screens/views/widget_subview.h"
+#include "usbwizard/window/screen_codes.h"
 
 namespace vt {
 
 class TAVO402Subview : public TAVOWidgetSubview {
  public:
-  explicit TAVO402Subview(TAVOWindowAccess& window) : TAVOWidgetSubview("TAVO402", window) {}
+  explicit TAVO402Subview(TAVOWindowAccess& window)
+      : TAVOWidgetSubview(kTAVOAddressScreen, window) {}
   void onShiftIn() override;
   void onShiftOut() override;
   std::optional<std::string> nextWinCode() override { return nextFromTable(); }

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "gui/testing/program_run.h"
-#include "usbwizard/main/tavo_e2e_scenario.h"
+#include "usbwizard/e2e/tavo_e2e_scenario.h"
 
 namespace vt::e2e {
 namespace {

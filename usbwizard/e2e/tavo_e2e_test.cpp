@@ -7,7 +7,7 @@
 #include "foundation/process.h"
 #include "foundation/test_folder.h"
 #include "gui/testing/program_run.h"
-#include "usbwizard/main/tavo_e2e_scenario.h"
+#include "usbwizard/e2e/tavo_e2e_scenario.h"
 
 namespace vt::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "wlanwizard/info/preferred_localization.h"
+#include "foundation/preferred_localization.h"
 
 #include <algorithm>
 
