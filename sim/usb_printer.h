@@ -87,6 +87,9 @@ class USBPrinter {
   // When bytes for the IN pipe become readable; none when nothing is coming.
   std::optional<TimePoint> nextReadable();
 
+  // The device descriptor the machine answers with (18 bytes).
+  std::string deviceDescriptor() const;
+
   // Observations for tests.
   std::vector<platform::USBDeviceRequest> requests();  // control requests, without data
   std::string written();                               // every byte the OUT pipe took
@@ -96,7 +99,6 @@ class USBPrinter {
   const USBInterfaceModel* interfaceModel(std::uint8_t number) const;
   platform::USBReturn reply(platform::USBDeviceRequest& request, const std::string& bytes);
   std::string stringDescriptor(std::uint8_t index) const;
-  std::string deviceDescriptor() const;
   std::uint8_t stringIndex(const std::optional<std::string>& s, std::uint8_t index) const;
 
   std::mutex mutex_;
