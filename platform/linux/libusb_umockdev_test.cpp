@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -247,6 +248,10 @@ struct Untouched {
   std::map<std::uint8_t, std::string> drivers;
 };
 
+void PrintTo(const Untouched& machine, std::ostream* os) {
+  *os << machine.what;
+}
+
 class NonPrinterInterfaces : public LibusbOverUmockdev,
                              public ::testing::WithParamInterface<Untouched> {};
 
@@ -312,6 +317,35 @@ TEST_F(LibusbOverUmockdev, StorageDeviceIsNeverOpened) {
   EXPECT_TRUE(bus_.claims(drive).empty());
   EXPECT_EQ(bus_.detaches(drive, 0), 0);
   EXPECT_TRUE(drive->requests().empty());
+}
+
+TEST_F(LibusbOverUmockdev, PrinterArrivingAndLeavingAfterTheWatchStartedIsAnnounced) {
+  LibusbUSB usb;
+  EventLoop loop;
+  std::vector<std::shared_ptr<USBDevice>> arrived;
+  auto watch = usb.addMatchingNotification(
+      loop, [&](const std::shared_ptr<USBDevice>& device) { arrived.push_back(device); });
+  ASSERT_TRUE(watch);
+  EXPECT_TRUE(arrived.empty());
+  auto printer = printerAt(0x1D400000);
+  bus_.attach(printer, {{0, "usblp"}});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (arrived.empty() && std::chrono::steady_clock::now() < deadline) {
+    loop.runFor(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(arrived[0]->locationID(), 0x1D400000u);
+  EXPECT_EQ(deviceAt(usb, 0x1D400000), arrived[0]);  // the same object in the listing
+  bool removed = false;
+  auto interest = arrived[0]->addInterestNotification(
+      loop, [&](USBReturn message) { removed = message == kUSBMessageServiceIsTerminated; });
+  ASSERT_TRUE(interest);
+  bus_.unplug(printer);
+  while (!removed && std::chrono::steady_clock::now() < deadline) {
+    loop.runFor(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(deviceAt(usb, 0x1D400000));
 }
 
 }  // namespace
