@@ -50,6 +50,10 @@ class USBPrinter {
   std::optional<std::string> manufacturer = "Acme";
   std::optional<std::string> product = "XJ 100";
   std::optional<std::string> serialNumber = "0A1B";
+  // The languages of its strings (string 0), the one its strings are in first.
+  std::vector<std::uint16_t> languages = {0x0409};
+  // Strings asked in a language not in the table stall, as they may on a real device.
+  bool refusesOtherLanguages = false;
   std::vector<USBInterfaceModel> interfaces;
 
   // Behaviour.
