@@ -76,9 +76,7 @@ TEST(StringDescriptor, LanguageIsTheFirstOfTheDevicesTable) {
     std::vector<std::uint16_t> languages;
     std::uint16_t expected;
   } cases[] = {
-      {{0x0407, 0x0409}, 0x0407},
-      {{0x0409}, 0x0409},
-      {{}, 0x0409},  // no table: U.S. English
+      {{0x0407, 0x0409}, 0x0407}, {{0x0409}, 0x0409}, {{}, 0x0409},  // no table: U.S. English
   };
   for (const auto& c : cases) {
     FakeUSB usb;
@@ -99,9 +97,9 @@ TEST(StringDescriptor, LanguageIsTheFirstOfTheDevicesTable) {
   printer->refusesOtherLanguages = true;
   auto device = usb.attach(printer);
   char serial[64];
-  EXPECT_EQ(VTUSBCopyStringDescriptor(*device, 3, serial, sizeof serial,
-                                      VTUSBStringLanguage(*device)),
-            kUSBReturnSuccess);
+  EXPECT_EQ(
+      VTUSBCopyStringDescriptor(*device, 3, serial, sizeof serial, VTUSBStringLanguage(*device)),
+      kUSBReturnSuccess);
   EXPECT_STREQ(serial, "0A1B");
 }
 

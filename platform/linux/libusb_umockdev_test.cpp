@@ -40,9 +40,12 @@ std::shared_ptr<USBInterface> interfaceNumbered(USBDevice& device, std::uint8_t 
 
 std::string stringDescriptor(USBDevice& device, std::uint8_t index) {
   std::uint8_t bytes[255] = {};
-  USBDeviceRequest request{.requestType = 0x80, .request = 6,
-                           .value = static_cast<std::uint16_t>(0x0300 | index), .index = 0x0409,
-                           .length = sizeof bytes, .data = bytes};
+  USBDeviceRequest request{.requestType = 0x80,
+                           .request = 6,
+                           .value = static_cast<std::uint16_t>(0x0300 | index),
+                           .index = 0x0409,
+                           .length = sizeof bytes,
+                           .data = bytes};
   if (device.deviceRequest(request) != kUSBReturnSuccess || request.lengthDone < 2) return {};
   std::string text;
   for (std::uint32_t i = 2; i + 1 < request.lengthDone; i += 2) text.push_back(char(bytes[i]));
@@ -87,8 +90,12 @@ TEST_F(LibusbOverUmockdev, DeviceIDIsAskedWithUsblpMovedAsideAndBack) {
   auto device = deviceAt(usb, 0x1D100000);
   ASSERT_TRUE(device);
   std::uint8_t bytes[256] = {};
-  USBDeviceRequest request{.requestType = 0xA1, .request = 0, .value = 0, .index = 0,
-                           .length = sizeof bytes, .data = bytes};
+  USBDeviceRequest request{.requestType = 0xA1,
+                           .request = 0,
+                           .value = 0,
+                           .index = 0,
+                           .length = sizeof bytes,
+                           .data = bytes};
   ASSERT_EQ(device->deviceRequest(request), kUSBReturnSuccess);
   std::string id(reinterpret_cast<char*>(bytes) + 2, request.lengthDone - 2);
   EXPECT_EQ(id, *printer->deviceID);
@@ -182,9 +189,9 @@ TEST_F(PJLExchange, WriteTakenInPartReportsWhatWasTaken) {
   printer_->writeChunk = 0;
   ASSERT_EQ(write(kInfoID.substr(written), &written), kUSBReturnSuccess);
   EXPECT_EQ(printer_->written(), kInfoID);
-  EXPECT_EQ(bus_.writes(printer_), (std::vector<std::uint32_t>{
-                                       static_cast<std::uint32_t>(kInfoID.size()),
-                                       static_cast<std::uint32_t>(kInfoID.size() - 10)}));
+  EXPECT_EQ(bus_.writes(printer_),
+            (std::vector<std::uint32_t>{static_cast<std::uint32_t>(kInfoID.size()),
+                                        static_cast<std::uint32_t>(kInfoID.size() - 10)}));
 }
 
 TEST_F(PJLExchange, StallReportedAndCleared) {
@@ -200,9 +207,8 @@ TEST_F(PJLExchange, UnpluggedDuringARead) {
   open();
   EventLoop loop;
   bool removed = false;
-  auto interest = device_->addInterestNotification(loop, [&](USBReturn message) {
-    removed = message == kUSBMessageServiceIsTerminated;
-  });
+  auto interest = device_->addInterestNotification(
+      loop, [&](USBReturn message) { removed = message == kUSBMessageServiceIsTerminated; });
   ASSERT_TRUE(interest);
   std::thread unplug([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -233,8 +239,8 @@ TEST_F(LibusbOverUmockdev, PrinterHeldByAnotherProcessIsBusy) {
   EXPECT_EQ(interface->open(), kUSBReturnExclusiveAccess);
   EXPECT_EQ(interface->open(), 0xE00002C5u);
   std::uint8_t bytes[64];
-  USBDeviceRequest request{.requestType = 0xA1, .request = 0, .length = sizeof bytes,
-                           .data = bytes};
+  USBDeviceRequest request{
+      .requestType = 0xA1, .request = 0, .length = sizeof bytes, .data = bytes};
   EXPECT_EQ(device->deviceRequest(request), kUSBReturnExclusiveAccess);
   printer->setBusyUntil({});
   EXPECT_EQ(interface->open(), kUSBReturnSuccess);
@@ -268,8 +274,10 @@ TEST_P(NonPrinterInterfaces, NothingClaimedAskedOrDetached) {
     if (interface->interfaceClass() == 7) continue;
     EXPECT_EQ(interface->open(), kUSBReturnNotPermitted) << c.what;
     std::uint8_t bytes[64];
-    USBDeviceRequest request{.requestType = 0xA1, .request = 0,
-                             .index = interface->interfaceNumber(), .length = sizeof bytes,
+    USBDeviceRequest request{.requestType = 0xA1,
+                             .request = 0,
+                             .index = interface->interfaceNumber(),
+                             .length = sizeof bytes,
                              .data = bytes};
     EXPECT_EQ(device->deviceRequest(request), kUSBReturnNotPermitted) << c.what;
   }
@@ -292,14 +300,13 @@ const std::vector<USBEndpointModel> kBulkPair{{0x01}, {0x82}};
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, NonPrinterInterfaces,
-    ::testing::Values(
-        Untouched{"storage on 0, printer on 1",
-                  {{0, 8, 6, {kBulkPair}}, {1, 7, 1, {{{0x03}, {0x84}}}}},
-                  {{0, "usb-storage"}, {1, "usblp"}}},
-        Untouched{"mass storage", {{0, 8, 6, {kBulkPair}}}, {{0, "usb-storage"}}},
-        Untouched{"keyboard",
-                  {{0, 3, 1, {{{0x81, USBTransferType::Interrupt, 8, 10}}}}},
-                  {{0, "usbhid"}}}),
+    ::testing::Values(Untouched{"storage on 0, printer on 1",
+                                {{0, 8, 6, {kBulkPair}}, {1, 7, 1, {{{0x03}, {0x84}}}}},
+                                {{0, "usb-storage"}, {1, "usblp"}}},
+                      Untouched{"mass storage", {{0, 8, 6, {kBulkPair}}}, {{0, "usb-storage"}}},
+                      Untouched{"keyboard",
+                                {{0, 3, 1, {{{0x81, USBTransferType::Interrupt, 8, 10}}}}},
+                                {{0, "usbhid"}}}),
     [](const ::testing::TestParamInfo<Untouched>& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';

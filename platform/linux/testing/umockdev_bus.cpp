@@ -41,9 +41,15 @@ std::string configurationDescriptor(const sim::USBPrinter& machine) {
     for (std::size_t a = 0; a < i.settings.size(); ++a) {
       const auto& endpoints = i.settings[a];
       char protocol = i.interfaceClass == 7 ? 2 : 0;  // a printer's bidirectional protocol
-      body += std::string{9, 4, static_cast<char>(i.number), static_cast<char>(a),
-                          static_cast<char>(endpoints.size()), static_cast<char>(i.interfaceClass),
-                          static_cast<char>(i.interfaceSubClass), protocol, 0};
+      body += std::string{9,
+                          4,
+                          static_cast<char>(i.number),
+                          static_cast<char>(a),
+                          static_cast<char>(endpoints.size()),
+                          static_cast<char>(i.interfaceClass),
+                          static_cast<char>(i.interfaceSubClass),
+                          protocol,
+                          0};
       for (const USBEndpointModel& e : endpoints) {
         body += std::string{7,
                             5,
@@ -171,8 +177,8 @@ void UmockdevBus::Device::submit(UMockdevIoctlClient* client, UMockdevIoctlData*
   f.actual_length = 0;
   f.status = 0;
   if (f.type == USBDEVFS_URB_TYPE_CONTROL) {
-    if (f.buffer_length < kControlSetupLength) return umockdev_ioctl_client_complete(client, -1,
-                                                                                    EINVAL);
+    if (f.buffer_length < kControlSetupLength)
+      return umockdev_ioctl_client_complete(client, -1, EINVAL);
     // A request addressed to an interface needs the interface: usbdevfs takes it for the caller,
     // which fails while a driver or another process holds it.
     std::uint8_t* setup = urb->buffer->data;
@@ -244,7 +250,8 @@ gboolean UmockdevBus::Device::handle(UMockdevIoctlClient* client) {
   }
   auto numberArg = [&]() -> std::uint8_t {
     UMockdevIoctlData* d = umockdev_ioctl_data_resolve(arg, 0, sizeof(unsigned int), nullptr);
-    std::uint8_t n = d ? static_cast<std::uint8_t>(*reinterpret_cast<unsigned int*>(d->data)) : 0xFF;
+    std::uint8_t n =
+        d ? static_cast<std::uint8_t>(*reinterpret_cast<unsigned int*>(d->data)) : 0xFF;
     if (d) umockdev_ioctl_data_unref(d);
     return n;
   };
@@ -396,15 +403,13 @@ void UmockdevBus::attach(const std::shared_ptr<sim::USBPrinter>& machine,
     std::snprintf(two, sizeof two, "%02x", c);
     hex += two;
   }
-  std::string record = "P: /devices/pci0000:00/usb" + std::to_string(bus) + "/" + name + "\n" +
-                       "N: " + node + "\n" + "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n" +
-                       "E: DEVNAME=" + device->devNode + "\n" +
-                       "E: BUSNUM=" + std::to_string(bus) + "\n" +
-                       "E: DEVNUM=" + std::to_string(number) + "\n" +
-                       "A: busnum=" + std::to_string(bus) + "\\n\n" +
-                       "A: devnum=" + std::to_string(number) + "\\n\n" +
-                       "A: speed=480\\n\n" + "A: bConfigurationValue=" +
-                       std::to_string(machine->configurationValue) + "\\n\n";
+  std::string record =
+      "P: /devices/pci0000:00/usb" + std::to_string(bus) + "/" + name + "\n" + "N: " + node + "\n" +
+      "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n" + "E: DEVNAME=" + device->devNode + "\n" +
+      "E: BUSNUM=" + std::to_string(bus) + "\n" + "E: DEVNUM=" + std::to_string(number) + "\n" +
+      "A: busnum=" + std::to_string(bus) + "\\n\n" + "A: devnum=" + std::to_string(number) +
+      "\\n\n" + "A: speed=480\\n\n" +
+      "A: bConfigurationValue=" + std::to_string(machine->configurationValue) + "\\n\n";
   if (machine->manufacturer) record += "A: manufacturer=" + *machine->manufacturer + "\\n\n";
   if (machine->product) record += "A: product=" + *machine->product + "\\n\n";
   if (machine->serialNumber) record += "A: serial=" + *machine->serialNumber + "\\n\n";
@@ -458,8 +463,7 @@ std::string UmockdevBus::driver(const std::shared_ptr<sim::USBPrinter>& machine,
   return device->drivers[interface];
 }
 
-int UmockdevBus::detaches(const std::shared_ptr<sim::USBPrinter>& machine,
-                          std::uint8_t interface) {
+int UmockdevBus::detaches(const std::shared_ptr<sim::USBPrinter>& machine, std::uint8_t interface) {
   auto device = find(machine);
   if (!device) return 0;
   std::lock_guard<std::mutex> g(device->mutex);
