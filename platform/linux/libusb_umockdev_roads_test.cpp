@@ -27,7 +27,7 @@ using platform::testing::UmockdevBus;
 class ChannelOverUmockdev : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(UmockdevBus::available()) << "run under umockdev-wrapper";
+    ASSERT_TRUE(bus_.available()) << "run under umockdev-wrapper";
     makeDirectories(bundle_.path("Resources"));
     ASSERT_TRUE(writePlistAtomically(bundle_.path("Resources/VTUSBVendor.plist"),
                                      Dict{{"VendorID", 0x2A5E}}));

@@ -56,7 +56,7 @@ class LibusbOverUmockdev : public ::testing::Test {
  protected:
   void SetUp() override {
     // Without the preload libusb would reach the computer's own bus.
-    ASSERT_TRUE(UmockdevBus::available()) << "run under umockdev-wrapper";
+    ASSERT_TRUE(bus_.available()) << "run under umockdev-wrapper";
   }
   UmockdevBus bus_;
 };

@@ -17,7 +17,7 @@ using platform::testing::UmockdevBus;
 class VtdiagOverUmockdev : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(UmockdevBus::available()) << "run under umockdev-wrapper";
+    ASSERT_TRUE(bus_.available()) << "run under umockdev-wrapper";
     printer_->wireless.accessPoints = {{.ssid = "Home"}, {.ssid = "Office", .channel = 11}};
     bus_.attach(printer_, {{0, "usblp"}});
   }

@@ -367,7 +367,7 @@ UmockdevBus::~UmockdevBus() {
   g_object_unref(testbed_);
 }
 
-bool UmockdevBus::available() {
+bool UmockdevBus::available() const {
   return umockdev_in_mock_environment();
 }
 

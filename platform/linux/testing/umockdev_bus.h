@@ -28,8 +28,9 @@ class UmockdevBus {
   UmockdevBus(const UmockdevBus&) = delete;
   UmockdevBus& operator=(const UmockdevBus&) = delete;
 
-  // Whether the process runs with umockdev's preload, without which libusb sees the real bus.
-  static bool available();
+  // Whether the process runs with umockdev's preload (without it libusb sees the computer's own
+  // bus), known once the bus exists.
+  bool available() const;
 
   // Plugs the machine in at the bus and port of its location ID. drivers names the kernel
   // driver bound to each interface (by number); an interface not named has none.
