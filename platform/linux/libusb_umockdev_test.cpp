@@ -61,7 +61,7 @@ class LibusbOverUmockdev : public ::testing::Test {
   UmockdevBus bus_;
 };
 
-TEST_F(LibusbOverUmockdev, PrinterListedWithItsLocationIdentifiersAndStrings) {
+TEST_F(LibusbOverUmockdev, PrinterListedAndAskedForItsDeviceIDWithUsblpMovedAside) {
   auto printer = printerAt(0x1D100000);
   bus_.attach(printer, {{0, "usblp"}});
   LibusbUSB usb;
@@ -81,14 +81,8 @@ TEST_F(LibusbOverUmockdev, PrinterListedWithItsLocationIdentifiersAndStrings) {
   ASSERT_EQ(interface->pipeProperties(2, in), kUSBReturnSuccess);
   EXPECT_EQ(in.direction, USBDirection::In);
   EXPECT_EQ(in.transferType, USBTransferType::Bulk);
-}
+  EXPECT_EQ(bus_.detaches(printer, 0), 0);  // listing takes nothing from the printer driver
 
-TEST_F(LibusbOverUmockdev, DeviceIDIsAskedWithUsblpMovedAsideAndBack) {
-  auto printer = printerAt(0x1D100000);
-  bus_.attach(printer, {{0, "usblp"}});
-  LibusbUSB usb;
-  auto device = deviceAt(usb, 0x1D100000);
-  ASSERT_TRUE(device);
   std::uint8_t bytes[256] = {};
   USBDeviceRequest request{.requestType = 0xA1,
                            .request = 0,
