@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/pjl/usb_monitor_agent.h"
 #include "devices/usb/usb_device_controller.h"
 #include "devices/usb/usb_watch.h"
 #include "foundation/bundle.h"
@@ -119,6 +120,27 @@ TEST_F(ChannelOverUmockdev, PrinterHeldElsewhereIsBusyUntilReleased) {
   printer->setBusyUntil({});
   EXPECT_EQ(controller->openUSBDevice(), platform::kUSBReturnSuccess);
   controller->closeUSBDevice();
+}
+
+TEST_F(ChannelOverUmockdev, PJLExchangeWaitsOutAPrinterHeldElsewhere) {
+  auto printer = std::make_shared<sim::USBPrinter>();
+  printer->setBusyUntil(clock().now() + 500ms);
+  bus_.attach(printer, {});
+  useLibusb();
+  auto agent = VTUSBMonitorAgent::initWithDeviceURIAndPrinterID("usb://Acme/XJ%20100?serial=0A1B");
+  ASSERT_TRUE(agent);
+  const std::string question = "@PJL INFO VTFIRMWARE\r\n";
+  std::vector<std::uint8_t> reply(2048);
+  std::size_t size = reply.size();
+  // Busy at first: the open is tried again until the printer is free, then the exchange runs.
+  ASSERT_EQ(agent->commDeviceBidirectional(reinterpret_cast<const std::uint8_t*>(question.data()),
+                                           question.size(), reply.data(), size, 5, 10),
+            platform::kUSBReturnSuccess);
+  std::string answer(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(size));
+  EXPECT_NE(answer.find("FIRMVER=\"1.23\""), std::string::npos) << answer;
+  std::vector<std::uint8_t> claims = bus_.claims(printer);
+  EXPECT_FALSE(claims.empty());
+  for (std::uint8_t claimed : claims) EXPECT_EQ(claimed, 0);
 }
 
 TEST_F(ChannelOverUmockdev, StorageOnInterfaceZeroKeepsTheMachineOut) {
