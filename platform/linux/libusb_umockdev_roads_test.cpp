@@ -9,6 +9,7 @@
 
 #include "devices/pjl/usb_monitor_agent.h"
 #include "devices/usb/usb_device_controller.h"
+#include "devices/usb/usb_printer_list.h"
 #include "devices/usb/usb_watch.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
@@ -152,6 +153,7 @@ TEST_F(ChannelOverUmockdev, StorageOnInterfaceZeroKeepsTheMachineOut) {
   useLibusb();
   auto controller = controllerFor(*machine);
   EXPECT_EQ(controller->openUSBDevice(), platform::kUSBNoMatchingDevice);
+  EXPECT_TRUE(VTUSBListPrinters().empty());  // nor does the watch offer it
   for (std::uint8_t claimed : bus_.claims(machine)) EXPECT_NE(claimed, 0);
   EXPECT_EQ(bus_.detaches(machine, 0), 0);
   EXPECT_EQ(bus_.driver(machine, 0), "usb-storage");
