@@ -94,7 +94,14 @@ std::string USBPrinter::deviceDescriptor() const {
 }
 
 std::string USBPrinter::stringDescriptor(std::uint8_t index) const {
-  if (index == 0) return std::string("\x04\x03\x09\x04", 4);  // English (United States)
+  if (index == 0) {
+    std::string table{static_cast<char>(2 + 2 * languages.size()), 3};
+    for (std::uint16_t language : languages) {
+      table.push_back(static_cast<char>(language & 0xFF));
+      table.push_back(static_cast<char>(language >> 8));
+    }
+    return table;
+  }
   const std::optional<std::string>* text = index == 1   ? &manufacturer
                                            : index == 2 ? &product
                                            : index == 3 ? &serialNumber
@@ -143,6 +150,10 @@ USBReturn USBPrinter::controlRequest(USBDeviceRequest& request) {
     if ((request.value >> 8) == 1) return reply(request, deviceDescriptor());
     if ((request.value >> 8) != 3) return kUSBPipeStalled;
     if (refusesShortStringRequests && request.length == 2) return kUSBPipeStalled;
+    if (refusesOtherLanguages && (request.value & 0xFF) != 0 &&
+        std::find(languages.begin(), languages.end(), request.index) == languages.end()) {
+      return kUSBPipeStalled;
+    }
     std::string d = stringDescriptor(request.value & 0xFF);
     if (d.empty()) return kUSBPipeStalled;
     return reply(request, d);

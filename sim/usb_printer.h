@@ -50,6 +50,10 @@ class USBPrinter {
   std::optional<std::string> manufacturer = "Acme";
   std::optional<std::string> product = "XJ 100";
   std::optional<std::string> serialNumber = "0A1B";
+  // The languages of its strings (string 0), the one its strings are in first.
+  std::vector<std::uint16_t> languages = {0x0409};
+  // Strings asked in a language not in the table stall, as they may on a real device.
+  bool refusesOtherLanguages = false;
   std::vector<USBInterfaceModel> interfaces;
 
   // Behaviour.
@@ -87,6 +91,9 @@ class USBPrinter {
   // When bytes for the IN pipe become readable; none when nothing is coming.
   std::optional<TimePoint> nextReadable();
 
+  // The device descriptor the machine answers with (18 bytes).
+  std::string deviceDescriptor() const;
+
   // Observations for tests.
   std::vector<platform::USBDeviceRequest> requests();  // control requests, without data
   std::string written();                               // every byte the OUT pipe took
@@ -96,7 +103,6 @@ class USBPrinter {
   const USBInterfaceModel* interfaceModel(std::uint8_t number) const;
   platform::USBReturn reply(platform::USBDeviceRequest& request, const std::string& bytes);
   std::string stringDescriptor(std::uint8_t index) const;
-  std::string deviceDescriptor() const;
   std::uint8_t stringIndex(const std::optional<std::string>& s, std::uint8_t index) const;
 
   std::mutex mutex_;

@@ -13,7 +13,20 @@ using namespace vt::platform;
 namespace {
 constexpr std::uint8_t kStringDescriptorType = 3;
 constexpr std::size_t kMostUnits = 127;
+constexpr std::uint16_t kUSEnglish = 0x0409;
 }  // namespace
+
+std::uint16_t VTUSBStringLanguage(USBDevice& device) {
+  std::uint8_t table[255] = {};
+  USBDeviceRequest request{0x80, 6, 0x0300, 0, sizeof table, table};
+  USBReturn status = device.deviceRequest(request);
+  if ((status != kUSBReturnSuccess && status != kUSBReturnUnderrun) || request.lengthDone < 4 ||
+      table[1] != kStringDescriptorType || table[0] < 4) {
+    return kUSEnglish;
+  }
+  auto first = static_cast<std::uint16_t>(table[2] | table[3] << 8);
+  return first != 0 ? first : kUSEnglish;
+}
 
 USBReturn VTUSBCopyStringDescriptor(USBDevice& device, std::uint8_t index, char* buffer,
                                     std::size_t bufferSize, std::uint16_t language) {

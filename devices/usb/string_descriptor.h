@@ -15,4 +15,8 @@ platform::USBReturn VTUSBCopyStringDescriptor(platform::USBDevice& device, std::
                                               char* buffer, std::size_t bufferSize,
                                               std::uint16_t language);
 
+// The language to ask a device's strings in: the first of its language table (string 0), as the
+// system's own USB tools ask, else U.S. English (0x0409) for a device without a table.
+std::uint16_t VTUSBStringLanguage(platform::USBDevice& device);
+
 }  // namespace vt

@@ -71,5 +71,37 @@ TEST(StringDescriptor, DevicesRefusingTheShortRequest) {
   EXPECT_EQ(r.status, kUSBPipeStalled);
 }
 
+TEST(StringDescriptor, LanguageIsTheFirstOfTheDevicesTable) {
+  struct Case {
+    std::vector<std::uint16_t> languages;
+    std::uint16_t expected;
+  } cases[] = {
+      {{0x0407, 0x0409}, 0x0407}, {{0x0409}, 0x0409}, {{}, 0x0409},  // no table: U.S. English
+  };
+  for (const auto& c : cases) {
+    FakeUSB usb;
+    auto printer = std::make_shared<USBPrinter>();
+    printer->languages = c.languages;
+    auto device = usb.attach(printer);
+    EXPECT_EQ(VTUSBStringLanguage(*device), c.expected);
+  }
+  // A device that answers only its own language gives its serial number in that language.
+  Read r = readSerial([](USBPrinter& p) {
+    p.languages = {0x0407};
+    p.refusesOtherLanguages = true;
+  });
+  EXPECT_EQ(r.status, kUSBPipeStalled);  // asked in language 0
+  FakeUSB usb;
+  auto printer = std::make_shared<USBPrinter>();
+  printer->languages = {0x0407};
+  printer->refusesOtherLanguages = true;
+  auto device = usb.attach(printer);
+  char serial[64];
+  EXPECT_EQ(
+      VTUSBCopyStringDescriptor(*device, 3, serial, sizeof serial, VTUSBStringLanguage(*device)),
+      kUSBReturnSuccess);
+  EXPECT_STREQ(serial, "0A1B");
+}
+
 }  // namespace
 }  // namespace vt

@@ -86,7 +86,9 @@ USBReturn VTUSBDeviceController::dealWithDevice(const std::shared_ptr<USBDevice>
   std::uint8_t serialIndex = device->serialNumberStringIndex();
   if (serialIndex == 0) return kUSBNoMatchingDevice;
   char serial[256];
-  if (VTUSBCopyStringDescriptor(*device, serialIndex, serial, sizeof serial, 0) !=
+  // Asked in the device's own language: a device need not answer one it does not have (0).
+  if (VTUSBCopyStringDescriptor(*device, serialIndex, serial, sizeof serial,
+                                VTUSBStringLanguage(*device)) !=
           kUSBReturnSuccess ||
       serial[0] == '\0') {
     return kUSBNoMatchingDevice;

@@ -1,12 +1,14 @@
 // vtdiag usb list [BUNDLE]: one line per USB printer the watch would announce: its device URI,
 // manufacturer and model, separated by tabs. BUNDLE is the program bundle whose resources name
-// the maker's vendor ID and the other vendors offered (default: vtdiag's own folder).
+// the maker's vendor ID and the other vendors offered (default: vtdiag's own folder when it holds
+// them, else the assistant's bundle in the medium vtdiag was built with).
 // vtdiag usb pjl URI COMMAND: one PJL exchange with the machine; the reply is printed as text.
 // In COMMAND, \r and \n may be written as two characters each.
 
 #include <cstdio>
 
 #include "devices/pjl/usb_monitor_agent.h"
+#include "devices/usb/device_search_list.h"
 #include "devices/usb/usb_printer_list.h"
 #include "foundation/bundle.h"
 #include "foundation/files.h"
@@ -32,6 +34,11 @@ int list(const std::vector<std::string>& arguments) {
   if (arguments.size() == 2) {
     if (!vt::isDirectory(arguments[1])) return usageError("no bundle at " + arguments[1]);
     vt::Bundle::setMainPath(arguments[1]);
+  } else if (!vt::VTUSBMakerVendorID()) {
+    vt::Bundle::setMainPath(VTDIAG_MEDIUM_BUNDLE);
+  }
+  if (!vt::VTUSBMakerVendorID()) {
+    return usageError("no maker's vendor ID: name a bundle whose Resources hold VTUSBVendor.plist");
   }
   for (const vt::VTUSBPrinterListing& printer : vt::VTUSBListPrinters()) {
     std::printf("%s\t%s\t%s\n", printer.deviceURI.c_str(), printer.manufacturer.c_str(),

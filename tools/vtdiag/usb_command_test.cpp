@@ -29,7 +29,9 @@ TEST(VtdiagUSB, BadArgumentsGiveTheUsageStatus) {
                                                     {"usb", "scan"},
                                                     {"usb", "pjl", "usb://Acme/XJ"},
                                                     {"usb", "pjl", "usb://Acme/XJ", "@PJL\\r\\n"},
-                                                    {"usb", "list", "/no/such/bundle"}}) {
+                                                    {"usb", "list", "/no/such/bundle"},
+                                                    // a folder whose resources name no vendor
+                                                    {"usb", "list", "/"}}) {
     std::string output;
     vt::ProcessResult r = vt::runProcessCapturingOutput(VTDIAG_PATH, arguments, output);
     EXPECT_EQ(r.exitStatus, 2) << arguments.back();
