@@ -29,13 +29,18 @@ QtRunLoop::QtRunLoop()
 
 QtRunLoop::~QtRunLoop() {
   qtTimer_.stop();
+  // A poster still waking the GUI thread for a task the GUI thread has already run finishes
+  // first: nothing of the loop is touched after this.
+  std::lock_guard<std::mutex> g(wakeMutex_);
   wakeNotifier_.setEnabled(false);
   if (wakeFd_ >= 0) close(wakeFd_);
+  wakeFd_ = -1;
 }
 
 void QtRunLoop::wakeGuiThread() {
+  if (wakeFd_ < 0) return;
   const std::uint64_t one = 1;
-  // A full counter (never reached) or a closed descriptor leaves the wake-ups already pending.
+  // A full counter (never reached) leaves the wake-ups already pending.
   (void)!write(wakeFd_, &one, sizeof one);
 }
 
@@ -53,17 +58,20 @@ void QtRunLoop::woken() {
 }
 
 void QtRunLoop::post(Task task) {
+  std::lock_guard<std::mutex> g(wakeMutex_);
   work_.post(std::move(task));
   wakeGuiThread();
 }
 
 RunLoop::TimerId QtRunLoop::postAfter(Duration delay, Task task) {
+  std::lock_guard<std::mutex> g(wakeMutex_);
   TimerId id = work_.addTimer(delay, Duration::zero(), std::move(task));
   wakeGuiThread();
   return id;
 }
 
 RunLoop::TimerId QtRunLoop::addRepeatingTimer(Duration interval, Task task) {
+  std::lock_guard<std::mutex> g(wakeMutex_);
   TimerId id = work_.addTimer(interval, std::max(interval, Duration(1)), std::move(task));
   wakeGuiThread();
   return id;
@@ -138,6 +146,7 @@ void QtRunLoop::stop() {
   }
   // The innermost loop ends on the GUI thread, once it is woken.
   stopping_.push_back(running_.back());
+  std::lock_guard<std::mutex> wake(wakeMutex_);
   wakeGuiThread();
 }
 

@@ -38,6 +38,7 @@ class QtRunLoop : public RunLoop {
   bool runPostedTasks();
   bool runDueTimers();
   void armQtTimer();
+  // With wakeMutex_ held.
   void wakeGuiThread();
 
   // On the GUI thread, when woken: runs the posted tasks and ends the event loops stop() asked to.
@@ -52,6 +53,8 @@ class QtRunLoop : public RunLoop {
   RunLoopWork work_;
   int wakeFd_;
   QSocketNotifier wakeNotifier_;
+  // Held while work is handed over and the GUI thread woken for it, and by the destructor.
+  std::mutex wakeMutex_;
   std::mutex runningMutex_;
   std::vector<QEventLoop*> running_;   // under runningMutex_, innermost last
   std::vector<QEventLoop*> stopping_;  // under runningMutex_: the loops stop() asked to end

@@ -196,22 +196,34 @@ long statusNumber(pid_t pid, const std::string& name) {
   return std::strtol(status->c_str() + at + name.size() + 2, nullptr, 10);
 }
 
+// vtsim's thread count once it has stopped changing for a moment (its HTTP servers start their
+// thread pools after it answers).
+long settledThreads(pid_t pid) {
+  long last = statusNumber(pid, "Threads");
+  for (int unchanged = 0, i = 0; unchanged < 10 && i < 500; ++i) {
+    clock().sleepFor(std::chrono::milliseconds(20));
+    long now = statusNumber(pid, "Threads");
+    unchanged = now == last ? unchanged + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 TEST(Vtsim, ServesABoundedNumberOfConnectionsAndHoldsOnlyTheBytesThatArrived) {
   TestFolder folder;
   Vtsim vtsim(folder);
   ASSERT_TRUE(vtsim.ready());
-  // Idle after a first answer, so that whatever starts with it (and a sanitizer's own threads)
-  // is counted in.
+  // Idle after a first answer, once whatever starts with it (and a sanitizer's own threads) runs.
   ASSERT_TRUE(vtsim.answersAgain());
-  const long idleThreads = statusNumber(*vtsim.pid, "Threads");  // its HTTP servers' included
+  const long idleThreads = settledThreads(*vtsim.pid);  // its HTTP servers' included
   const long idleResidentKiB = statusNumber(*vtsim.pid, "VmRSS");
   ASSERT_GT(idleThreads, 0);
   ASSERT_GT(idleResidentKiB, 0);
   // Clients that each announce the longest frame and send only a little of it, then wait:
-  // half as many again as it serves at once, the rest in its listening queue.
+  // more than it serves at once, as many more as its listening queue holds.
   const std::string start = std::string("\x00\x40\x00\x00", 4) + std::string(1024, ' ');
   std::vector<int> clients;
-  for (int k = 0; k < platform::simulator::kMaxServedConnections * 3 / 2; ++k) {
+  for (int k = 0; k < platform::simulator::kMaxServedConnections + 16; ++k) {
     int fd = vtsim.connectRaw();
     (void)::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
     clients.push_back(fd);
